@@ -1,0 +1,97 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace bf {
+namespace {
+struct LogState {
+  std::mutex mutex;
+  bool enabled = true;
+  bool echo = true;
+  FILE* file = nullptr;
+  std::map<int, Log::Listener> listeners;
+  int nextId = 1;
+  int errors = 0;
+};
+LogState& State() {
+  static LogState s;
+  return s;
+}
+const char* Prefix(LogLevel l) {
+  switch (l) {
+    case LogLevel::Warning: return "[warn] ";
+    case LogLevel::Error: return "[error] ";
+    default: return "";
+  }
+}
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+  auto& s = State();
+  std::map<int, Listener> listeners;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (level == LogLevel::Error) s.errors++;
+    if (!s.enabled && level != LogLevel::Error) return;
+    if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), (int)text.size(), text.data());
+    if (s.file) {
+      std::fprintf(s.file, "%s%.*s\n", Prefix(level), (int)text.size(), text.data());
+      std::fflush(s.file);
+    }
+    listeners = s.listeners;
+  }
+  for (auto& [id, l] : listeners) l(level, text);
+}
+
+void Log::SetEnabled(bool on) { State().enabled = on; }
+bool Log::Enabled() { return State().enabled; }
+void Log::SetEcho(bool e) { State().echo = e; }
+
+bool Log::OpenFile(const std::string& path) {
+  auto& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = std::fopen(path.c_str(), "w");
+  return s.file != nullptr;
+}
+
+void Log::CloseFile() {
+  auto& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+}
+
+int Log::AddListener(Listener l) {
+  auto& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  int id = s.nextId++;
+  s.listeners[id] = std::move(l);
+  return id;
+}
+
+void Log::RemoveListener(int id) {
+  auto& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.listeners.erase(id);
+}
+
+int Log::ErrorCount() { return State().errors; }
+void Log::ResetErrorCount() { State().errors = 0; }
+
+LogCapture::LogCapture() {
+  id_ = Log::AddListener([this](LogLevel, std::string_view t) { lines_.emplace_back(t); });
+}
+LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+
+bool LogCapture::Contains(std::string_view f) const { return Count(f) > 0; }
+int LogCapture::Count(std::string_view f) const {
+  int n = 0;
+  for (auto& l : lines_)
+    if (l.find(f) != std::string::npos) n++;
+  return n;
+}
+
+}  // namespace bf

@@ -1,0 +1,35 @@
+#include "platform/sound/NullAudioDevice.h"
+
+#include <cmath>
+
+namespace bf {
+
+void NullAudioDevice::Advance(double seconds) {
+    if (!(seconds > 0.0)) {
+        lastMix_.clear();
+        return;
+    }
+    const double exact = carry_ + seconds * Mixer::kSampleRate;
+    // The epsilon absorbs rounding in steps like 1/60 s so they come out as exactly 800 frames.
+    const double whole = std::floor(exact + 1e-6);
+    carry_ = exact - whole;
+    if (carry_ < 0.0) carry_ = 0.0;
+    AdvanceFrames(static_cast<int>(whole));
+}
+
+void NullAudioDevice::AdvanceFrames(int frames) {
+    mixer_.ReleaseUnused();
+    lastMix_.assign(static_cast<std::size_t>(std::max(frames, 0)) * Mixer::kChannels, 0.0f);
+    if (frames <= 0) return;
+    mixer_.Mix(lastMix_.data(), frames);
+    framesMixed_ += frames;
+    writer_.Write(lastMix_.data(), frames);
+}
+
+bool NullAudioDevice::StartCapture(const std::string& path) {
+    return writer_.Open(path, Mixer::kSampleRate, Mixer::kChannels);
+}
+
+void NullAudioDevice::StopCapture() { writer_.Close(); }
+
+}  // namespace bf

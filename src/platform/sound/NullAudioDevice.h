@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sound/AudioDevice.h"
+
+namespace bf {
+
+// Headless output: mixes as many frames as the game's clock advanced (carrying the fraction of a
+// frame over), so playing state, loop wraps and clip ends follow game time exactly.
+class NullAudioDevice : public AudioDevice {
+public:
+    explicit NullAudioDevice(Mixer& mixer) : AudioDevice(mixer) {}
+    ~NullAudioDevice() override { StopCapture(); }
+
+    AudioBackend Backend() const override { return AudioBackend::Null; }
+    void Advance(double seconds) override;
+    void AdvanceFrames(int frames);
+
+    bool StartCapture(const std::string& path) override;
+    void StopCapture() override;
+    bool IsCapturing() const override { return writer_.IsOpen(); }
+
+    // The frames produced by the last Advance, interleaved stereo.
+    const std::vector<float>& LastMix() const { return lastMix_; }
+    std::int64_t FramesMixed() const { return framesMixed_; }
+
+private:
+    double carry_ = 0.0;
+    std::int64_t framesMixed_ = 0;
+    std::vector<float> lastMix_;
+    WavWriter writer_;
+};
+
+}  // namespace bf

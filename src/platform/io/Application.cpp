@@ -106,9 +106,12 @@ std::optional<EmulatedPlatform> ParsePlatform(std::string_view text) {
 
 std::string_view PlatformName(EmulatedPlatform platform) {
   switch (platform) {
-    case EmulatedPlatform::Android: return "android";
-    case EmulatedPlatform::IPhone: return "ios";
-    case EmulatedPlatform::Desktop: return "desktop";
+    case EmulatedPlatform::Android:
+      return "android";
+    case EmulatedPlatform::IPhone:
+      return "ios";
+    case EmulatedPlatform::Desktop:
+      return "desktop";
   }
   return "android";
 }

@@ -33,13 +33,20 @@ std::string ErrnoText(int err) { return std::strerror(err); }
 
 std::string_view AtomicFileStepName(AtomicFileStep step) {
   switch (step) {
-    case AtomicFileStep::Open: return "open";
-    case AtomicFileStep::Write: return "write";
-    case AtomicFileStep::Flush: return "flush";
-    case AtomicFileStep::Sync: return "sync";
-    case AtomicFileStep::Close: return "close";
-    case AtomicFileStep::Rename: return "rename";
-    case AtomicFileStep::SyncDir: return "syncdir";
+    case AtomicFileStep::Open:
+      return "open";
+    case AtomicFileStep::Write:
+      return "write";
+    case AtomicFileStep::Flush:
+      return "flush";
+    case AtomicFileStep::Sync:
+      return "sync";
+    case AtomicFileStep::Close:
+      return "close";
+    case AtomicFileStep::Rename:
+      return "rename";
+    case AtomicFileStep::SyncDir:
+      return "syncdir";
   }
   return "?";
 }

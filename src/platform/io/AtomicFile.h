@@ -54,7 +54,9 @@ class AtomicFileFaults {
 // Removes the hook when it goes out of scope, so a failing test cannot leak faults into others.
 class ScopedAtomicFileFaults {
  public:
-  explicit ScopedAtomicFileFaults(AtomicFileFaults::Hook hook) { AtomicFileFaults::Set(std::move(hook)); }
+  explicit ScopedAtomicFileFaults(AtomicFileFaults::Hook hook) {
+    AtomicFileFaults::Set(std::move(hook));
+  }
   ~ScopedAtomicFileFaults() { AtomicFileFaults::Clear(); }
   ScopedAtomicFileFaults(const ScopedAtomicFileFaults&) = delete;
   ScopedAtomicFileFaults& operator=(const ScopedAtomicFileFaults&) = delete;

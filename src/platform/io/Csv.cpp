@@ -31,8 +31,10 @@ size_t LineAt(std::string_view text, size_t offset) {
   size_t line = 1;
   offset = std::min(offset, text.size());
   for (size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') ++line;
-    else if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) ++line;
+    if (text[i] == '\n')
+      ++line;
+    else if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))
+      ++line;
   }
   return line;
 }

@@ -38,7 +38,9 @@ Md5Digest Md5(std::span<const uint8_t> bytes) {
   return EvpDigest<16>(EVP_md5(), bytes.data(), bytes.size());
 }
 
-Md5Digest Md5(std::string_view bytes) { return EvpDigest<16>(EVP_md5(), bytes.data(), bytes.size()); }
+Md5Digest Md5(std::string_view bytes) {
+  return EvpDigest<16>(EVP_md5(), bytes.data(), bytes.size());
+}
 
 std::string Md5Hex(std::string_view bytes) { return ToHex(Md5(bytes)); }
 

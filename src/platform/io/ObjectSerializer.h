@@ -60,8 +60,7 @@ class SerialValue {
   SerialValue(std::string_view s) : data(std::string(s)) {}
   SerialValue(const char* s) : data(std::string(s)) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  SerialValue(T i) : data(static_cast<int64_t>(i)) {}
+  requires(!std::same_as<T, bool>) SerialValue(T i) : data(static_cast<int64_t>(i)) {}
   SerialValue(double d) : data(d) {}
   SerialValue(bool b) : data(b) {}
   SerialValue(SerialRecord r);
@@ -97,7 +96,8 @@ bool operator==(const SerialField& a, const SerialField& b);
 
 // Throws std::length_error for a text or record beyond 2^32 - 1 bytes or fields.
 std::vector<uint8_t> Serialize(const SerialValue& value);
-std::optional<SerialValue> Deserialize(std::span<const uint8_t> bytes, std::string* error = nullptr);
+std::optional<SerialValue> Deserialize(std::span<const uint8_t> bytes,
+                                       std::string* error = nullptr);
 
 std::vector<uint8_t> SerializeText(std::string_view text);
 // The text of a serialized string value; fails for any other value.

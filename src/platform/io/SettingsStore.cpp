@@ -26,10 +26,14 @@ bool FloatFromJson(const nlohmann::json& j, float* out) {
   }
   if (!j.is_string()) return false;
   const auto& s = j.get_ref<const std::string&>();
-  if (s == "nan") *out = std::numeric_limits<float>::quiet_NaN();
-  else if (s == "inf") *out = std::numeric_limits<float>::infinity();
-  else if (s == "-inf") *out = -std::numeric_limits<float>::infinity();
-  else return false;
+  if (s == "nan")
+    *out = std::numeric_limits<float>::quiet_NaN();
+  else if (s == "inf")
+    *out = std::numeric_limits<float>::infinity();
+  else if (s == "-inf")
+    *out = -std::numeric_limits<float>::infinity();
+  else
+    return false;
   return true;
 }
 

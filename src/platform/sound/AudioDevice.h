@@ -18,7 +18,7 @@ struct AudioDeviceOptions {
 
 // Pulls audio from a mixer. The game calls Advance once per frame with the frame's duration:
 // the null device mixes exactly that much, the SDL device only does housekeeping (its callback
-// pulls in real time).
+// pulls in real time). The mixer must outlive the device.
 class AudioDevice {
 public:
     explicit AudioDevice(Mixer& mixer) : mixer_(mixer) {}

@@ -28,7 +28,7 @@ void LowPassFilter::SetCutoff(float hz) {
 }
 
 bool LowPassFilter::IsSettled() const {
-    return std::abs(logCutoff_ - logTarget_) < 1e-4 && (bypass_ ? wet_ == 0.0 : wet_ == 1.0);
+    return logCutoff_ == logTarget_ && (bypass_ ? wet_ == 0.0 : wet_ == 1.0);
 }
 
 void LowPassFilter::Reset() {
@@ -75,7 +75,7 @@ void LowPassFilter::Process(float* io, int frames) {
     for (int i = 0; i < frames; ++i) {
         if (i % kCoefficientBlock == 0 && logCutoff_ != logTarget_) {
             logCutoff_ += (logTarget_ - logCutoff_) * glide;
-            if (std::abs(logTarget_ - logCutoff_) < 1e-5) logCutoff_ = logTarget_;
+            if (std::abs(logTarget_ - logCutoff_) < 1e-3) logCutoff_ = logTarget_;  // within 0.1%
             UpdateCoefficients();
         }
         if (wet_ != wetTarget) wet_ = wetTarget > wet_ ? std::min(wetTarget, wet_ + fadeStep) : std::max(wetTarget, wet_ - fadeStep);

@@ -95,7 +95,13 @@ ClipBuilder::ClipBuilder(int channels, double seconds, bool wrap)
       wrap_(wrap),
       samples_(static_cast<std::size_t>(frames_ * channels_), 0.0f) {}
 
-void ClipBuilder::Accumulate(std::int64_t frame, float value, float pan) {
+ClipBuilder::Pan ClipBuilder::PanGains(float pan) {
+    // Constant-power pan, normalised so centre keeps the mono level on both sides.
+    const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * std::numbers::pi / 4.0;
+    return {static_cast<float>(std::cos(angle) * std::numbers::sqrt2), static_cast<float>(std::sin(angle) * std::numbers::sqrt2)};
+}
+
+void ClipBuilder::Accumulate(std::int64_t frame, float value, Pan pan) {
     if (frame < 0) return;
     if (frame >= frames_) {
         if (!wrap_) return;
@@ -105,12 +111,8 @@ void ClipBuilder::Accumulate(std::int64_t frame, float value, float pan) {
         samples_[static_cast<std::size_t>(frame)] += value;
         return;
     }
-    // Constant-power pan, normalised so centre keeps the mono level on both sides.
-    const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * std::numbers::pi / 4.0;
-    const auto l = static_cast<float>(std::cos(angle) * std::numbers::sqrt2);
-    const auto r = static_cast<float>(std::sin(angle) * std::numbers::sqrt2);
-    samples_[static_cast<std::size_t>(2 * frame)] += value * l;
-    samples_[static_cast<std::size_t>(2 * frame + 1)] += value * r;
+    samples_[static_cast<std::size_t>(2 * frame)] += value * pan.left;
+    samples_[static_cast<std::size_t>(2 * frame + 1)] += value * pan.right;
 }
 
 void ClipBuilder::AddTone(const ToneSpec& tone) {
@@ -118,15 +120,21 @@ void ClipBuilder::AddTone(const ToneSpec& tone) {
     const std::int64_t count = VoiceFrames(tone.duration, tone.envelope);
     const double hzEnd = tone.hzEnd > 0.0f ? tone.hzEnd : tone.hz;
     const double glide = tone.duration > 0.0 ? std::log(hzEnd / tone.hz) / (tone.duration * kRate) : 0.0;
+    const Pan pan = PanGains(tone.pan);
     Svf filter;
     if (tone.lowPassHz > 0.0f) filter.Set(tone.lowPassHz, 0.707);
+    const auto glideEnd = static_cast<std::int64_t>(tone.duration * kRate);
     double phase = 0.0;
+    double dt = 0.0;
     for (std::int64_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        double hz = tone.hz * std::exp(glide * static_cast<double>(std::min<std::int64_t>(i, static_cast<std::int64_t>(tone.duration * kRate))));
-        if (tone.vibratoSemitones != 0.0f)
-            hz *= std::pow(2.0, tone.vibratoSemitones / 12.0 * std::sin(kTwoPi * tone.vibratoHz * t));
-        const double dt = hz / kRate;
+        // Pitch is a control signal: refreshing it every 16 samples is inaudible and much cheaper.
+        if (i % 16 == 0) {
+            double hz = tone.hz * std::exp(glide * static_cast<double>(std::min(i, glideEnd)));
+            if (tone.vibratoSemitones != 0.0f)
+                hz *= std::exp2(tone.vibratoSemitones / 12.0 * std::sin(kTwoPi * tone.vibratoHz * t));
+            dt = hz / kRate;
+        }
         double v = Oscillate(tone.wave, phase, dt);
         phase += dt;
         phase -= std::floor(phase);
@@ -135,7 +143,7 @@ void ClipBuilder::AddTone(const ToneSpec& tone) {
             filter.Run(v, low, band, high);
             v = low;
         }
-        Accumulate(first + i, static_cast<float>(v * tone.amplitude * tone.envelope.At(t, tone.duration)), tone.pan);
+        Accumulate(first + i, static_cast<float>(v * tone.amplitude * tone.envelope.At(t, tone.duration)), pan);
     }
 }
 
@@ -145,6 +153,7 @@ void ClipBuilder::AddNoise(const NoiseSpec& noise) {
     const double endHz = noise.cutoffEndHz > 0.0f ? noise.cutoffEndHz : noise.cutoffHz;
     const double total = static_cast<double>(std::max<std::int64_t>(count, 1));
     std::uint32_t state = noise.seed ? noise.seed : 0x9E3779B9u;
+    const Pan pan = PanGains(noise.pan);
     Svf filter;
     for (std::int64_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kRate;
@@ -160,7 +169,7 @@ void ClipBuilder::AddNoise(const NoiseSpec& noise) {
             filter.Run(v, low, band, high);
             v = noise.filter == NoiseFilter::LowPass ? low : noise.filter == NoiseFilter::BandPass ? band : high;
         }
-        Accumulate(first + i, static_cast<float>(v * noise.amplitude * noise.envelope.At(t, noise.duration)), noise.pan);
+        Accumulate(first + i, static_cast<float>(v * noise.amplitude * noise.envelope.At(t, noise.duration)), pan);
     }
 }
 

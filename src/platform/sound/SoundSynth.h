@@ -73,7 +73,11 @@ public:
     std::shared_ptr<AudioClip> Build(std::string name, float peak = 0.0f) const;
 
 private:
-    void Accumulate(std::int64_t frame, float value, float pan);
+    struct Pan {
+        float left, right;
+    };
+    static Pan PanGains(float pan);
+    void Accumulate(std::int64_t frame, float value, Pan pan);
 
     int channels_;
     std::int64_t frames_;

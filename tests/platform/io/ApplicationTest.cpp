@@ -1,5 +1,3 @@
-#include "platform/io/Application.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/io/Application.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/TempDir.h"
 
@@ -73,7 +72,8 @@ TEST(Application, SystemLanguageFollowsVariablePrecedence) {
       {nullptr, nullptr, nullptr, "klingon", "Unknown"},
   };
   for (const auto& c : cases) {
-    test::ScopedEnv a("LANGUAGE", c.language ? std::optional<std::string>(c.language) : std::nullopt);
+    test::ScopedEnv a("LANGUAGE",
+                      c.language ? std::optional<std::string>(c.language) : std::nullopt);
     test::ScopedEnv b("LC_ALL", c.lcAll ? std::optional<std::string>(c.lcAll) : std::nullopt);
     test::ScopedEnv d("LC_MESSAGES",
                       c.lcMessages ? std::optional<std::string>(c.lcMessages) : std::nullopt);
@@ -85,9 +85,12 @@ TEST(Application, SystemLanguageFollowsVariablePrecedence) {
 
 TEST(Application, PlatformParsingAndSetting) {
   const std::pair<std::string_view, std::optional<EmulatedPlatform>> cases[] = {
-      {"android", EmulatedPlatform::Android}, {"ios", EmulatedPlatform::IPhone},
-      {"Desktop", EmulatedPlatform::Desktop}, {"iphone", std::nullopt},
-      {"", std::nullopt},                     {"android ", std::nullopt},
+      {"android", EmulatedPlatform::Android},
+      {"ios", EmulatedPlatform::IPhone},
+      {"Desktop", EmulatedPlatform::Desktop},
+      {"iphone", std::nullopt},
+      {"", std::nullopt},
+      {"android ", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(ParsePlatform(text), expected) << text;

@@ -1,9 +1,8 @@
-#include "platform/io/AtomicFile.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/io/AtomicFile.h"
 #include "platform/io/TempDir.h"
 
 namespace bf {
@@ -12,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr AtomicFileStep kAllSteps[] = {
-    AtomicFileStep::Open,  AtomicFileStep::Write,  AtomicFileStep::Flush,  AtomicFileStep::Sync,
+    AtomicFileStep::Open,  AtomicFileStep::Write,  AtomicFileStep::Flush,   AtomicFileStep::Sync,
     AtomicFileStep::Close, AtomicFileStep::Rename, AtomicFileStep::SyncDir,
 };
 

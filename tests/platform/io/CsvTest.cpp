@@ -1,6 +1,6 @@
-#include "platform/io/Csv.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/io/Csv.h"
 
 namespace bf {
 namespace {
@@ -27,7 +27,8 @@ TEST(Csv, ReadsQuotingCases) {
       {"empty lines skipped", "a\n\n\r\nb\n", {{"a"}, {"b"}}},
       {"empty text", "", {}},
       {"utf8", "clé,値\n", {{"clé", "値"}}},
-      {"key and text", "ID,English\nPLAY_BUTTON,\"Play, now!\"\n",
+      {"key and text",
+       "ID,English\nPLAY_BUTTON,\"Play, now!\"\n",
        {{"ID", "English"}, {"PLAY_BUTTON", "Play, now!"}}},
   };
   for (const auto& c : cases) {

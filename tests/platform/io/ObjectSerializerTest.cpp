@@ -1,9 +1,9 @@
-#include "platform/io/ObjectSerializer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "platform/io/ObjectSerializer.h"
 
 namespace bf {
 namespace {
@@ -69,9 +69,9 @@ TEST(ObjectSerializer, ExactBytesOfTextAndRecord) {
             (std::vector<uint8_t>{'B', 'F', 'O', 'S', 1, 0x01, 2, 0, 0, 0, 'h', 'i'}));
   SerialRecord r;
   r.Add("a", 258).Add("b", true);
-  EXPECT_EQ(Serialize(r), (std::vector<uint8_t>{'B', 'F', 'O', 'S', 1, 0x05, 2, 0, 0, 0,  //
-                                                1, 0, 0, 0, 'a', 0x02, 2, 1, 0, 0, 0, 0, 0, 0,
-                                                1, 0, 0, 0, 'b', 0x04, 1}));
+  EXPECT_EQ(Serialize(r), (std::vector<uint8_t>{'B', 'F', 'O', 'S', 1,   0x05, 2, 0,   0,    0,  //
+                                                1,   0,   0,   0,   'a', 0x02, 2, 1,   0,    0, 0,
+                                                0,   0,   0,   1,   0,   0,    0, 'b', 0x04, 1}));
 }
 
 TEST(ObjectSerializer, SameValueSameBytes) {

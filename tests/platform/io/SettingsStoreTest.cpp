@@ -1,11 +1,10 @@
-#include "platform/io/SettingsStore.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "platform/io/AtomicFile.h"
+#include "platform/io/SettingsStore.h"
 #include "platform/io/TempDir.h"
 
 namespace bf {
@@ -142,7 +141,8 @@ TEST_F(SettingsStoreTest, CorruptFileLoadsEmptyWithErrorThenRecovers) {
 
 TEST_F(SettingsStoreTest, BadEntriesAreSkippedGoodOnesKept) {
   fs::create_directories(folder);
-  ASSERT_TRUE(WriteFileAtomic(folder / "settings.json", std::string_view(R"({"format": 1, "values": {
+  ASSERT_TRUE(
+      WriteFileAtomic(folder / "settings.json", std::string_view(R"({"format": 1, "values": {
       "good": {"type": "int", "value": 4},
       "tooBig": {"type": "int", "value": 3000000000},
       "fraction": {"type": "int", "value": 1.5},
@@ -176,9 +176,9 @@ TEST_F(SettingsStoreTest, SaveFailureIsReportedAndValuesKept) {
 }
 
 TEST_F(SettingsStoreTest, CrashDuringSaveKeepsPreviousSettings) {
-  for (AtomicFileStep step : {AtomicFileStep::Open, AtomicFileStep::Write, AtomicFileStep::Flush,
-                              AtomicFileStep::Sync, AtomicFileStep::Close, AtomicFileStep::Rename,
-                              AtomicFileStep::SyncDir}) {
+  for (AtomicFileStep step :
+       {AtomicFileStep::Open, AtomicFileStep::Write, AtomicFileStep::Flush, AtomicFileStep::Sync,
+        AtomicFileStep::Close, AtomicFileStep::Rename, AtomicFileStep::SyncDir}) {
     SCOPED_TRACE(std::string(AtomicFileStepName(step)));
     fs::remove_all(folder);
     {

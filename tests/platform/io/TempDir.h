@@ -31,12 +31,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* n, std::optional<std::string> value) : name(n) {
     if (const char* old = std::getenv(n)) previous = old;
-    if (value) setenv(n, value->c_str(), 1);
-    else unsetenv(n);
+    if (value)
+      setenv(n, value->c_str(), 1);
+    else
+      unsetenv(n);
   }
   ~ScopedEnv() {
-    if (previous) setenv(name, previous->c_str(), 1);
-    else unsetenv(name);
+    if (previous)
+      setenv(name, previous->c_str(), 1);
+    else
+      unsetenv(name);
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;

@@ -11,7 +11,7 @@
 #include "platform/sound/AudioClip.h"
 #include "platform/sound/WavReader.h"
 #include "platform/sound/WavWriter.h"
-#include "sound/SoundTestUtil.h"
+#include "platform/sound/SoundTestUtil.h"
 
 namespace bf {
 namespace {
@@ -21,7 +21,9 @@ using Bytes = std::vector<std::uint8_t>;
 void Put(Bytes& b, std::uint32_t v, int size) {
     for (int i = 0; i < size; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void PutTag(Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 struct FmtSpec {
     std::uint16_t tag = 1;

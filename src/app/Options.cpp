@@ -1,0 +1,61 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace bf::app {
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, std::string& helpText) {
+  Options o;
+  CLI::App cli{"Balloon Flight"};
+  cli.set_version_flag("--version", std::string(BF_VERSION_TEXT));
+  long frames = 0;
+  double seconds = 0;
+  unsigned long seed = 0;
+  int level = 0;
+  std::string window;
+  cli.add_flag("--headless", o.headless, "no window, no audio device, fixed 1/60 s frames");
+  auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+  auto* seedOpt = cli.add_option("--seed", seed, "seed of the random generator");
+  cli.add_option("--data-dir", o.dataDir, "folder for the save file, settings and service logs");
+  cli.add_option("--log", o.logFile, "also write the debug log to FILE");
+  cli.add_option("--platform", o.platform, "emulated target platform")->check(CLI::IsMember({"android", "ios", "desktop"}));
+  cli.add_option("--input", o.inputFile, "scripted input file")->check(CLI::ExistingFile);
+  cli.add_option("--state-out", o.stateOut, "write a JSON snapshot of the game state at exit");
+  cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG");
+  cli.add_option("--audio-out", o.audioOut, "write the audio mix to a WAV file");
+  cli.add_option("--assets", o.assetsDir, "assets folder")->check(CLI::ExistingDirectory);
+  cli.add_option("--window", window, "window size WxH (default 540x960)");
+  cli.add_flag("--autoplay", o.autoplay, "let the bot play");
+  auto* levelOpt = cli.add_option("--level", level, "start at this level index (development)")->check(CLI::NonNegativeNumber);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    helpText = cli.help();
+    return std::nullopt;
+  } catch (const CLI::CallForVersion&) {
+    helpText = std::string(BF_VERSION_TEXT) + "\n";
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+  if (*framesOpt) o.frames = frames;
+  if (*secondsOpt) o.seconds = seconds;
+  if (*seedOpt) o.seed = seed;
+  if (*levelOpt) o.level = level;
+  if (!window.empty()) {
+    int w = 0, h = 0;
+    char x = 0;
+    if (std::sscanf(window.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
+        w > 8192 || h > 8192) {
+      error = "--window: expected WxH such as 540x960, got \"" + window + "\"";
+      return std::nullopt;
+    }
+    o.windowWidth = w;
+    o.windowHeight = h;
+  }
+  return o;
+}
+
+}  // namespace bf::app

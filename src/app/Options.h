@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace bf::app {
+
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;
+  std::optional<double> seconds;
+  std::optional<unsigned long> seed;
+  std::string dataDir;
+  std::string logFile;
+  std::string platform = "android";
+  std::string inputFile;
+  std::string stateOut;
+  std::string screenshot;
+  std::string audioOut;
+  std::string assetsDir;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool autoplay = false;
+  std::optional<int> level;
+};
+
+// Parses the command line. On a bad option or value returns nullopt with a one-line message in
+// error (exit code 2); with --help returns nullopt and sets helpText.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, std::string& helpText);
+
+}  // namespace bf::app

@@ -1,0 +1,125 @@
+#include "app/Runner.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/GameSetup.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/StateReport.h"
+#include "platform/core/World.h"
+#include "platform/io/Application.h"
+
+namespace bf::app {
+
+Runner::Runner(Options options) : opt_(std::move(options)) {}
+Runner::~Runner() = default;
+
+bool Runner::Setup(std::string& error) {
+  if (!opt_.inputFile.empty() && !LoadScript(opt_.inputFile, script_, error)) return false;
+  if (!opt_.assetsDir.empty()) Resources::SetRoot(opt_.assetsDir);
+  if (!opt_.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(opt_.dataDir, ec);
+    if (ec) {
+      error = opt_.dataDir + ": cannot create the data folder: " + ec.message();
+      return false;
+    }
+    Application::SetPersistentDataPath(opt_.dataDir);
+  }
+  if (auto p = ParsePlatform(opt_.platform)) Application::SetPlatform(*p);
+  Random::InitState(opt_.seed.value_or(opt_.headless ? 1 : static_cast<unsigned long>(time(nullptr))));
+
+  RegisterAllTypes();
+  world_ = std::make_unique<World>();
+  InstallSystems(*world_, !opt_.headless);
+  std::string listError;
+  if (!LoadBuildList(*world_, listError)) {
+    error = listError;
+    return false;
+  }
+  StateReport::Set("frame", [this] { return world_->time.frameCount; });
+  StateReport::Set("gameTime", [this] { return world_->time.time; });
+  StateReport::Set("activeScene", [this] { return world_->ActiveScene().BuildIndex(); });
+  StateReport::Set("activeSceneName", [this] { return world_->ActiveScene().Name(); });
+  StateReport::Set("platform", [] { return nlohmann::json(std::string(PlatformName(Application::Platform()))); });
+  StateReport::Set("objects", [this] { return world_->ObjectCount(); });
+  return true;
+}
+
+void Runner::Dispatch(const ScriptEvent& e) {
+  switch (e.kind) {
+    case ScriptEvent::Kind::Pause: world_->SetPaused(true); break;
+    case ScriptEvent::Kind::Resume: world_->SetPaused(false); break;
+    case ScriptEvent::Kind::Quit: stop_ = true; break;
+    default:
+      Log::Warning("input line " + std::to_string(e.line) + ": no input system in this build");
+      break;
+  }
+}
+
+void Runner::DispatchDueEvents() {
+  // Script times are real seconds since start, so a paused game (time scale 0) still gets them.
+  const double now = world_->time.unscaledTime;
+  while (nextEvent_ < script_.size() && script_[nextEvent_].time <= now + 1e-9) Dispatch(script_[nextEvent_++]);
+}
+
+bool Runner::ShouldStop() const {
+  if (stop_ || world_->QuitRequested()) return true;
+  if (opt_.frames && world_->time.frameCount >= *opt_.frames) return true;
+  if (opt_.seconds && world_->time.time + 1e-9 >= *opt_.seconds) return true;
+  return false;
+}
+
+void Runner::WriteState() {
+  if (opt_.stateOut.empty()) return;
+  auto j = StateReport::Collect();
+  std::ofstream out(opt_.stateOut);
+  out << j.dump(2) << "\n";
+  if (!out) {
+    Log::Error("cannot write " + opt_.stateOut);
+    exitCode_ = 1;
+  }
+}
+
+int Runner::Run() {
+  std::string error;
+  if (!opt_.logFile.empty() && !Log::OpenFile(opt_.logFile)) {
+    std::fprintf(stderr, "balloon-flight: %s: cannot open the log file\n", opt_.logFile.c_str());
+    return 2;
+  }
+  if (!Setup(error)) {
+    std::fprintf(stderr, "balloon-flight: %s\n", error.c_str());
+    return 2;
+  }
+  Log::ResetErrorCount();
+  if (!world_->LoadScene(0)) {
+    std::fprintf(stderr, "balloon-flight: %s\n", world_->LastError().c_str());
+    return 1;
+  }
+  const double frameSeconds = 1.0 / 60.0;
+  FixedFrameClock fixedClock(frameSeconds);
+  RealFrameClock realClock;
+  FrameClock& clock = opt_.headless ? static_cast<FrameClock&>(fixedClock) : realClock;
+  clock.NextFrameSeconds();
+  while (!ShouldStop()) {
+    DispatchDueEvents();
+    if (ShouldStop()) break;
+    world_->Step(opt_.headless ? frameSeconds : clock.NextFrameSeconds());
+  }
+  world_->Quit();
+  WriteState();
+  if (Log::ErrorCount() > 0) {
+    std::fprintf(stderr, "balloon-flight: %d engine error(s) logged\n", Log::ErrorCount());
+    exitCode_ = exitCode_ ? exitCode_ : 1;
+  }
+  Log::Info("Ran " + std::to_string(world_->time.frameCount) + " frames, " +
+            std::to_string(world_->time.time) + " s of game time");
+  world_.reset();
+  StateReport::Clear();
+  return exitCode_;
+}
+
+}  // namespace bf::app

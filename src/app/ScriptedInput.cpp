@@ -1,0 +1,68 @@
+#include "app/ScriptedInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace bf::app {
+
+bool ParseScript(const std::string& text, const std::string& fileName, std::vector<ScriptEvent>& out,
+                 std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  auto fail = [&](const std::string& why) {
+    error = fileName + ":" + std::to_string(n) + ": " + why;
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++n;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream ls(line);
+    ScriptEvent e;
+    e.line = n;
+    std::string verb;
+    if (!(ls >> e.time) || !std::isfinite(e.time) || e.time < 0) return fail("expected a time in seconds first");
+    if (!(ls >> verb)) return fail("expected tap, press, key, pause, resume or quit after the time");
+    if (verb == "tap") {
+      e.kind = ScriptEvent::Kind::Tap;
+      if (!(ls >> e.x >> e.y)) return fail("tap needs two coordinates");
+      if (!(e.x >= 0 && e.x <= 1 && e.y >= 0 && e.y <= 1)) return fail("tap coordinates must be within [0,1]");
+    } else if (verb == "press") {
+      e.kind = ScriptEvent::Kind::Press;
+      if (!(ls >> e.text)) return fail("press needs an element path");
+    } else if (verb == "key") {
+      e.kind = ScriptEvent::Kind::Key;
+      if (!(ls >> e.text)) return fail("key needs a key name");
+    } else if (verb == "pause") {
+      e.kind = ScriptEvent::Kind::Pause;
+    } else if (verb == "resume") {
+      e.kind = ScriptEvent::Kind::Resume;
+    } else if (verb == "quit") {
+      e.kind = ScriptEvent::Kind::Quit;
+    } else {
+      return fail("unknown event \"" + verb + "\"");
+    }
+    std::string extra;
+    if (ls >> extra) return fail("unexpected \"" + extra + "\" at the end of the line");
+    out.push_back(e);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+  return true;
+}
+
+bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot read the input file";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ParseScript(ss.str(), path, out, error);
+}
+
+}  // namespace bf::app

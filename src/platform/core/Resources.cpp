@@ -110,7 +110,7 @@ std::shared_ptr<Asset> Resources::LoadFile(const std::string& path, const std::s
   Json doc;
   try {
     doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     error = file + ": " + e.what();
     return nullptr;
   }

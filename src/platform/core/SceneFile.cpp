@@ -126,11 +126,12 @@ SceneObject* BuildObject(World& world, const Json& j, Scene* scene, SceneObject*
       const Json& entry = j["overrides"][i];
       const TypeInfo& type = ComponentType(entry, ctx);
       Component* target = nullptr;
-      for (auto& c : o->Components())
-        if (std::type_index(typeid(*c)) == type.type) {
-          target = c.get();
-          break;
-        }
+      for (auto& c : o->Components()) {
+        const Component& comp = *c;
+        if (std::type_index(typeid(comp)) != type.type) continue;
+        target = c.get();
+        break;
+      }
       if (!target) ctx.Fail("the object has no " + type.name + " to override");
       ReadComponentFields(target, type, entry, ctx);
       ctx.Pop();
@@ -188,7 +189,7 @@ bool BuildObjectsFromText(World& world, const std::string& text, const std::stri
   Json doc;
   try {
     doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     error = fileName + ": " + e.what();
     return false;
   }
@@ -218,7 +219,7 @@ bool LoadBuildList(World& world, std::string& error) {
   Json doc;
   try {
     doc = Json::parse(in);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     error = file + ": " + e.what();
     return false;
   }

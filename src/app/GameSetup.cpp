@@ -1,11 +1,55 @@
 #include "app/GameSetup.h"
 
+#include "app/Options.h"
+#include "ads/AdsTypes.h"
+#include "analytics/AnalyticsTypes.h"
+#include "boot/BootTypes.h"
+#include "persistence/PersistenceTypes.h"
+#include "persistence/PlayerDataManager.h"
+#include "platform/canvas/CanvasTypes.h"
+#include "platform/core/StateReport.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/sound/AudioSystem.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace bf::app {
 
-void RegisterAllTypes() {}
+void RegisterAllTypes() {
+  RegisterSoundTypes();
+  RegisterCanvasTypes();
+  RegisterBootTypes();
+  RegisterPersistenceTypes();
+  RegisterAdsTypes();
+  RegisterAnalyticsTypes();
+}
 
-void InstallSystems(World& world, bool windowed) {}
+void AddStateFields() {
+  StateReport::Set("levelIndex", []() -> nlohmann::json {
+    if (!PlayerDataManager::HasPlayerData()) return nullptr;
+    return PlayerDataManager::playerData().CommonData.levelIndex;
+  });
+  StateReport::Set("currencyCount", []() -> nlohmann::json {
+    if (!PlayerDataManager::HasPlayerData()) return nullptr;
+    return PlayerDataManager::playerData().currencyCount;
+  });
+  StateReport::Set("DateOfInstall", []() -> nlohmann::json {
+    if (!PlayerDataManager::HasPlayerData()) return nullptr;
+    return PlayerDataManager::playerData().TrackingData.DateOfInstall.ToText();
+  });
+  StateReport::Set("TotalSessions", []() -> nlohmann::json {
+    if (!PlayerDataManager::HasPlayerData()) return nullptr;
+    return PlayerDataManager::playerData().TrackingData.TotalSessions;
+  });
+}
+
+void InstallSystems(World& world, const Options& options) {
+  world.AddSystem<InputSystem>();
+  world.AddSystem<TweenSystem>();
+  AudioDeviceOptions audio;
+  audio.backend = options.headless ? AudioBackend::Null : AudioBackend::Sdl;
+  audio.captureFile = options.audioOut;
+  world.AddSystem<AudioSystem>(audio);
+}
 
 }  // namespace bf::app

@@ -6,11 +6,14 @@
 #include "app/GameSetup.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/StateReport.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/io/Application.h"
+#include "platform/services/CloudAnalytics.h"
 
 namespace bf::app {
 
@@ -32,14 +35,20 @@ bool Runner::Setup(std::string& error) {
   if (auto p = ParsePlatform(opt_.platform)) Application::SetPlatform(*p);
   Random::InitState(opt_.seed.value_or(opt_.headless ? 1 : static_cast<unsigned long>(time(nullptr))));
 
+  if (opt_.headless) {
+    // Headless runs are deterministic: the cloud start-up check finishes within the frame that
+    // started it (its worker is joined after every frame) and lands on the next one.
+    CloudAnalytics::Settings().checkLatencySeconds = 0.0;
+  }
   RegisterAllTypes();
   world_ = std::make_unique<World>();
-  InstallSystems(*world_, !opt_.headless);
+  InstallSystems(*world_, opt_);
   std::string listError;
   if (!LoadBuildList(*world_, listError)) {
     error = listError;
     return false;
   }
+  AddStateFields();
   StateReport::Set("frame", [this] { return world_->time.frameCount; });
   StateReport::Set("gameTime", [this] { return world_->time.time; });
   StateReport::Set("activeScene", [this] { return world_->ActiveScene().BuildIndex(); });
@@ -54,8 +63,15 @@ void Runner::Dispatch(const ScriptEvent& e) {
     case ScriptEvent::Kind::Pause: world_->SetPaused(true); break;
     case ScriptEvent::Kind::Resume: world_->SetPaused(false); break;
     case ScriptEvent::Kind::Quit: stop_ = true; break;
-    default:
-      Log::Warning("input line " + std::to_string(e.line) + ": no input system in this build");
+    case ScriptEvent::Kind::Tap:
+      Input::InjectTap(Vec2(e.x * Screen::Width(), e.y * Screen::Height()));
+      break;
+    case ScriptEvent::Kind::Key:
+      Input::InjectKey(e.text, true);
+      keysToRelease_.push_back(e.text);
+      break;
+    case ScriptEvent::Kind::Press:
+      PressElement(e);
       break;
   }
 }
@@ -64,6 +80,26 @@ void Runner::DispatchDueEvents() {
   // Script times are real seconds since start, so a paused game (time scale 0) still gets them.
   const double now = world_->time.unscaledTime;
   while (nextEvent_ < script_.size() && script_[nextEvent_].time <= now + 1e-9) Dispatch(script_[nextEvent_++]);
+}
+
+void Runner::PressElement(const ScriptEvent& e) {
+  // An element is pressed by tapping the centre of its rectangle, through the same input path
+  // as a finger.
+  SceneObject* target = nullptr;
+  const std::string& path = e.text;
+  const size_t slash = path.find('/');
+  if (SceneObject* root = world_->FindObjectByName(path.substr(0, slash)))
+    target = slash == std::string::npos ? root : root->Find(path.substr(slash + 1));
+  if (!target || !target->ActiveInHierarchy()) {
+    Log::Error("input line " + std::to_string(e.line) + ": no active element \"" + path + "\"");
+    return;
+  }
+  Vec2 centre;
+  if (!ScreenCentreOf(target, centre)) {
+    Log::Error("input line " + std::to_string(e.line) + ": \"" + path + "\" is not an interface element");
+    return;
+  }
+  Input::InjectTap(centre);
 }
 
 bool Runner::ShouldStop() const {
@@ -108,6 +144,9 @@ int Runner::Run() {
     DispatchDueEvents();
     if (ShouldStop()) break;
     world_->Step(opt_.headless ? frameSeconds : clock.NextFrameSeconds());
+    if (opt_.headless) CloudAnalytics::JoinWorkers();
+    for (auto& k : keysToRelease_) Input::InjectKey(k, false);
+    keysToRelease_.clear();
   }
   world_->Quit();
   WriteState();

@@ -5,12 +5,17 @@
 
 #include "app/Options.h"
 #include "app/ScriptedInput.h"
+#include "platform/core/Math.h"
 
 namespace bf {
 class World;
+class SceneObject;
 }
 
 namespace bf::app {
+
+// Screen-pixel centre of an interface element; false when the object has no rectangle.
+bool ScreenCentreOf(SceneObject* element, Vec2& centre);
 
 // Runs the game, windowed or headless, until the frame/time limit, a quit event or the window
 // closes. Returns the process exit code.
@@ -24,6 +29,7 @@ class Runner {
   bool Setup(std::string& error);
   void DispatchDueEvents();
   void Dispatch(const ScriptEvent& e);
+  void PressElement(const ScriptEvent& e);
   bool ShouldStop() const;
   void WriteState();
 
@@ -31,6 +37,7 @@ class Runner {
   std::unique_ptr<World> world_;
   std::vector<ScriptEvent> script_;
   size_t nextEvent_ = 0;
+  std::vector<std::string> keysToRelease_;
   bool stop_ = false;
   int exitCode_ = 0;
 };

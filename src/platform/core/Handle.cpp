@@ -2,14 +2,16 @@
 
 namespace bf {
 
+// Never destroyed: objects held by statics (configuration assets, caches) release their handles
+// during static destruction, after a function-local table would already be gone.
 std::vector<HandleTable::Slot>& HandleTable::Slots() {
-  static std::vector<Slot> slots(1);
-  return slots;
+  static auto* slots = new std::vector<Slot>(1);
+  return *slots;
 }
 
 std::vector<uint32_t>& HandleTable::FreeList() {
-  static std::vector<uint32_t> free;
-  return free;
+  static auto* free = new std::vector<uint32_t>();
+  return *free;
 }
 
 ObjectHandle HandleTable::Allocate(Object* o) {

@@ -328,7 +328,10 @@ void World::OnActiveChanged(SceneObject* o) {
 void World::OnComponentAttached(Component* c) {
   SceneObject* o = c->owner_;
   if (!o->scene_ || !o->activeInHierarchy_) return;
+  const ObjectHandle alive = o->Handle();
   AwakeComponent(c);
+  // Awake may destroy its own object at once (a singleton's duplicate does).
+  if (!HandleTable::Resolve(alive)) return;
   if (o->activeInHierarchy_) EnableComponent(c);
 }
 

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the analytics module's component types for scene files.
+void RegisterAnalyticsTypes();

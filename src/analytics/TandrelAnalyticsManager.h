@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "analytics/AnalyticsEnums.h"
+#include "boot/GenericSingleton.h"
+#include "persistence/DateTime.h"
+#include "platform/services/AttributionSdk.h"
+#include "platform/services/CloudAnalytics.h"
+
+// Starts the four analytics services and reports itself ready to the loader once the cloud
+// analytics service is up (or switched off). Persistent singleton.
+//
+// The cloud service's start-up check completes on a worker thread; its completion is posted to
+// the world's main-thread queue and handled at the start of a later frame, before it touches the
+// player data, the readiness flag or the loader's counters.
+class TandrelAnalyticsManager : public GenericSingleton<TandrelAnalyticsManager> {
+ public:
+  static inline bool CloudAnalyticsReady = false;
+  static inline bool IsGameEventsAndAttributionReady = false;
+  static inline bool IsSocialSdkReady = false;
+  static bool IsInitialized() { return CloudAnalyticsReady && IsGameEventsAndAttributionReady && IsSocialSdkReady; }
+
+  void Initialize();
+  void InitAttribution();
+  bf::AttributionInstance& GetAttributionInstance();
+  void InitSocialSdkCallback();
+  // Install-day number: 1 on the day of install.
+  int DaysSinceInstall() const;
+  bool IsUserInDay(int day) const { return day == DaysSinceInstall(); }
+  void TrackSessionStart(const DateTime& lastSessionTime);
+  // "Level_end" (cloud) and the ten-level attribution milestone.
+  void TrackLeveEnd(bool victory, int bonus);
+  void SetProperties();
+
+  static void ResetSharedStatics();
+
+ protected:
+  bool IsPersistant() const override { return true; }
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  static void OnCloudAnalyticsStarted(bf::DependencyStatus status);
+  static std::string AttributionKey();
+};

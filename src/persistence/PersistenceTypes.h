@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the persistence module's component types for scene files.
+void RegisterPersistenceTypes();

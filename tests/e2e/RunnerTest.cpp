@@ -15,6 +15,27 @@ TEST(RunnerTest, HeadlessRunWritesASnapshot) {
   EXPECT_EQ(j["platform"], "android");
 }
 
+TEST(RunnerTest, BootsIntoTheMainSceneAndTheSaveSurvivesARestart) {
+  TempFolder dir;
+  const auto data = dir / "data";
+  const auto first = dir / "first.json";
+  const auto second = dir / "second.json";
+  RunResult r = RunGame({"--headless", "--frames", "60", "--data-dir", data.string(), "--state-out", first.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto a = ReadJson(first);
+  EXPECT_EQ(a["activeScene"], 1) << r.output;
+  EXPECT_EQ(a["levelIndex"], 0);
+  EXPECT_EQ(a["TotalSessions"], 1);
+  ASSERT_TRUE(a["DateOfInstall"].is_string());
+  EXPECT_TRUE(std::filesystem::exists(data / "Save" / "PlayerData.cup"));
+
+  r = RunGame({"--headless", "--frames", "60", "--data-dir", data.string(), "--state-out", second.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto b = ReadJson(second);
+  EXPECT_EQ(b["DateOfInstall"], a["DateOfInstall"]) << "the second start reads the first start's save";
+  EXPECT_EQ(b["activeScene"], 1);
+}
+
 TEST(RunnerTest, SecondsAndPlatformOptions) {
   TempFolder dir;
   const auto state = dir / "s.json";

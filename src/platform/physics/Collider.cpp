@@ -1,0 +1,17 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsSystem.h"
+
+namespace bf {
+
+void Collider::OnEnable() {
+  link_.system = &PhysicsSystem::Of(GameObject().GetWorld());
+  link_.system->AddCollider(this);
+}
+
+void Collider::OnDisable() {
+  if (link_.system) link_.system->RemoveCollider(this);
+}
+
+}  // namespace bf

@@ -3,11 +3,15 @@
 #include "app/Options.h"
 #include "ads/AdsTypes.h"
 #include "analytics/AnalyticsTypes.h"
+#include "audio/AudioGameTypes.h"
 #include "boot/BootTypes.h"
+#include "flight/FlightTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/canvas/CanvasTypes.h"
 #include "platform/core/StateReport.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/sound/AudioSystem.h"
@@ -17,11 +21,14 @@ namespace bf::app {
 
 void RegisterAllTypes() {
   RegisterSoundTypes();
+  RegisterPhysicsTypes();
   RegisterCanvasTypes();
   RegisterBootTypes();
   RegisterPersistenceTypes();
   RegisterAdsTypes();
   RegisterAnalyticsTypes();
+  RegisterAudioGameTypes();
+  RegisterFlightTypes();
 }
 
 void AddStateFields() {
@@ -46,6 +53,7 @@ void AddStateFields() {
 void InstallSystems(World& world, const Options& options) {
   world.AddSystem<InputSystem>();
   world.AddSystem<TweenSystem>();
+  world.AddSystem<PhysicsSystem>();
   AudioDeviceOptions audio;
   audio.backend = options.headless ? AudioBackend::Null : AudioBackend::Sdl;
   audio.captureFile = options.audioOut;

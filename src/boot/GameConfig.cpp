@@ -1,5 +1,7 @@
 #include "boot/GameConfig.h"
 
+#include "platform/physics/Physics.h"
+
 #include <cmath>
 #include <string>
 
@@ -12,11 +14,6 @@ void GameConfig::DownScaledSize(DownScalingType type, int width, int height, int
   const double divisor = 1.0 + 0.5 * static_cast<int>(type);
   outWidth = static_cast<int>(std::floor(width / divisor));
   outHeight = static_cast<int>(std::floor(height / divisor));
-}
-
-bool& GameConfig::PhysicsAutoSyncApplied() {
-  static bool on = false;
-  return on;
 }
 
 void GameConfig::Initialize() {
@@ -32,5 +29,5 @@ void GameConfig::Initialize() {
     bf::Log::Info("Perf: Resolution change to " + std::to_string(w) + "x" + std::to_string(h));
     bf::Screen::SetResolution(w, h, true);
   }
-  PhysicsAutoSyncApplied() = PhysicsAutoSyncTransforms;
+  bf::Physics::autoSyncTransforms = PhysicsAutoSyncTransforms;
 }

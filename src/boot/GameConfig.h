@@ -32,7 +32,6 @@ class GameConfig : public bf::Asset {
   void Initialize();
   // The physics setting "synchronise moved transforms before each query" as last applied, for
   // the physics layer to pick up.
-  static bool& PhysicsAutoSyncApplied();
   // The resolution after down-scaling a screen of the given size.
   static void DownScaledSize(DownScalingType type, int width, int height, int& outWidth, int& outHeight);
 };

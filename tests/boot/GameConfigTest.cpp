@@ -7,6 +7,7 @@
 #include "boot/GlobalGameConfig.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/core/Screen.h"
+#include "platform/physics/Physics.h"
 #include "platform/services/DeviceInfo.h"
 
 namespace {
@@ -86,10 +87,10 @@ TEST_F(GameConfigTest, PhysicsAutoSyncIsCopied) {
   GameConfig c;
   c.PhysicsAutoSyncTransforms = true;
   c.Initialize();
-  EXPECT_TRUE(GameConfig::PhysicsAutoSyncApplied());
+  EXPECT_TRUE(bf::Physics::autoSyncTransforms);
   c.PhysicsAutoSyncTransforms = false;
   c.Initialize();
-  EXPECT_FALSE(GameConfig::PhysicsAutoSyncApplied());
+  EXPECT_FALSE(bf::Physics::autoSyncTransforms);
 }
 
 TEST_F(GameConfigTest, RewardAmountsFollowTheBeginnerThreshold) {

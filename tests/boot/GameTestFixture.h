@@ -111,10 +111,12 @@ class GameTest : public ::testing::Test {
     bf::Log::SetEnabled(true);
   }
 
-  // The build list of the shipped scenes.
+  // The build list of the shipped scenes, with an empty main scene: these tests are about the
+  // boot, not about what the main scene holds.
   void UseShippedScenes() {
     std::string error;
     ASSERT_TRUE(bf::LoadBuildList(*world, error)) << error;
+    world->SetBuildScene(1, "Main", [](bf::World&, bf::Scene&, std::string&) { return true; });
   }
 
   // One frame of 1/60 s; the service workers get a moment so that their hand-over is pending.

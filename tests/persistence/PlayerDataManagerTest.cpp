@@ -6,9 +6,7 @@
 #include "persistence/PlayerDataManager.h"
 #include "persistence/Utilities.h"
 #include "platform/io/AtomicFile.h"
-#ifdef BF_HAVE_TWEEN
 #include "platform/tween/TweenSystem.h"
-#endif
 
 namespace {
 
@@ -160,7 +158,6 @@ TEST_F(PlayerDataManagerTest, TrackingLoopsCountSecondsOfGameTime) {
   EXPECT_FLOAT_EQ(Tracking().TimeRunSpentInGame, 0.0f);
 }
 
-#ifdef BF_HAVE_TWEEN
 TEST_F(PlayerDataManagerTest, LoopsSurviveStoppingEveryTween) {
   auto* tweens = world->GetOrAddSystem<bf::TweenSystem>();
   PlayerDataManager::Initialize();
@@ -174,7 +171,6 @@ TEST_F(PlayerDataManagerTest, LoopsSurviveStoppingEveryTween) {
   EXPECT_NEAR(Tracking().TimeRunSpentInGame, 3.0f, 1.0f);
   EXPECT_GE(Tracking().TimeSpentInGame, 2.0f);
 }
-#endif
 
 TEST_F(PlayerDataManagerTest, AutoSaveWritesEachSecondThatChangedSomething) {
   PlayerDataManager::Initialize();

@@ -1,17 +1,12 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/core/Ray.h"
 
 namespace bf {
 
 class Collider;
 class Rigidbody;
 class SceneObject;
-
-struct Ray {
-  Vec3 origin{0.0f};
-  Vec3 direction{0.0f, 0.0f, 1.0f};
-  Vec3 GetPoint(float distance) const { return origin + glm::normalize(direction) * distance; }
-};
 
 struct RaycastHit {
   Collider* collider = nullptr;

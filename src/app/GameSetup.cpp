@@ -6,12 +6,16 @@
 #include "audio/AudioGameTypes.h"
 #include "boot/BootTypes.h"
 #include "flight/FlightTypes.h"
+#include "level/LevelTypes.h"
+#include "shop/ShopTypes.h"
+#include "ui/UiTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/canvas/CanvasTypes.h"
 #include "platform/core/StateReport.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/sound/AudioSystem.h"
@@ -22,6 +26,7 @@ namespace bf::app {
 void RegisterAllTypes() {
   RegisterSoundTypes();
   RegisterPhysicsTypes();
+  RegisterRenderTypes();
   RegisterCanvasTypes();
   RegisterBootTypes();
   RegisterPersistenceTypes();
@@ -29,6 +34,9 @@ void RegisterAllTypes() {
   RegisterAnalyticsTypes();
   RegisterAudioGameTypes();
   RegisterFlightTypes();
+  RegisterLevelTypes();
+  RegisterUiTypes();
+  RegisterShopTypes();
 }
 
 void AddStateFields() {

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+// The level flow's calls into the ads and analytics managers, in one place. Those managers'
+// level operations arrive with their own work; until then each call does the least that keeps
+// the pacing counter right and leaves a trace that tests and the log can read.
+namespace LevelReports {
+// A level was set up (the ads manager's game count).
+void GameStarted();
+// Level-start analytics event.
+void LevelStart();
+// Level-end analytics event (victory, coins paid).
+void LevelEnd(bool victory, int bonus);
+// Ask for an interstitial between levels (the ads manager decides).
+void Interstitial(const std::string& placement);
+
+// How often each was called since the start of the run (tests, state snapshots).
+int LevelStartCount();
+int InterstitialCount();
+int LevelEndCount();
+void ResetCounts();
+}  // namespace LevelReports

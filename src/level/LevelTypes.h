@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the level flow's components for scene files.
+void RegisterLevelTypes();

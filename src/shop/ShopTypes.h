@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the customisation component for scene files.
+void RegisterShopTypes();

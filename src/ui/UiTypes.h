@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the screen manager for scene files.
+void RegisterUiTypes();

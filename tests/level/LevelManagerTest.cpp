@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include "flight/FollowTransform.h"
+#include "level/LevelFixture.h"
+#include "level/LevelRivals.h"
+#include "level/MetterCount.h"
+#include "platform/core/Log.h"
+
+using leveltest::LevelTest;
+
+namespace {
+
+struct ChoiceCase {
+  int levelIndex;
+  const char* expected;
+};
+
+}  // namespace
+
+// Three tutorial levels, four normal levels, two hard levels, hard from 79.
+TEST_F(LevelTest, LevelChoiceFollowsThePoolsAndCycles) {
+  MakeScene(3, 4, 2);
+  const ChoiceCase cases[] = {
+      {0, "tuto0"},   {2, "tuto2"},   {3, "normal0"},  {6, "normal3"}, {7, "normal0"},
+      {8, "normal1"}, {78, "normal3"}, {79, "hard0"},  {80, "hard1"},  {81, "hard0"},
+  };
+  for (const auto& c : cases) {
+    SetLevelIndex(c.levelIndex);
+    EXPECT_EQ(lm->GetLevelName(), c.expected) << "levelIndex " << c.levelIndex;
+    lm->SetLevel();
+    EXPECT_EQ(CurrentLevelName(), c.expected) << "levelIndex " << c.levelIndex;
+    Step();
+  }
+  // Only the last built level is left in the level container.
+  EXPECT_EQ(lm->levelContain->ChildCount(), 1);
+}
+
+TEST_F(LevelTest, FirstLevelIsBuiltAFifthOfASecondAfterStart) {
+  MakeScene();
+  Step(3);
+  EXPECT_FALSE(lm->currentLevel);
+  Step(6);
+  EXPECT_EQ(CurrentLevelName(), "tuto0");
+  ASSERT_TRUE(lm->endObject);
+  EXPECT_EQ(lm->endObject->GetTransform().Position(), bf::Vec3(300, 0, 0));
+  ASSERT_TRUE(lm->startItem);
+  EXPECT_EQ(lm->startItem->Name(), "itemA");
+}
+
+TEST_F(LevelTest, HardPoolStartsAtItsLevelEvenWithShortPools) {
+  MakeScene(1, 1, 3);
+  SetLevelIndex(lm->CountUntilHardLevel());
+  EXPECT_EQ(lm->GetLevelName(), "hard0");
+  SetLevelIndex(lm->CountUntilHardLevel() + 4);
+  EXPECT_EQ(lm->GetLevelName(), "hard1");
+}
+
+TEST_F(LevelTest, TestSwitchBuildsFromTheTestListButNamesTheOrdinaryLevel) {
+  MakeScene();
+  lm->useTest = true;
+  lm->levelTest = Pool("test", 2);
+  SetLevelIndex(5);  // normal2, test1
+  lm->SetLevel();
+  EXPECT_EQ(CurrentLevelName(), "test1");
+  EXPECT_EQ(lm->GetLevelName(), "normal2");
+}
+
+// The first child of the level decides, when its name holds "levelinfo" in any case.
+TEST_F(LevelTest, LevelInfoChildRule) {
+  MakeScene();
+  struct Case {
+    const char* infoName;
+    bool vertical;
+    bf::Vec3 expectedEnd;
+    HEIGHTTYPE expectedHeight;
+  } cases[] = {
+      {"LevelInfo", false, {120, 5, 0}, HEIGHTTYPE::Straight},
+      {"my_LEVELINFO_child", true, {120, 5, 0}, HEIGHTTYPE::High},
+      {"Info", true, {300, 0, 0}, HEIGHTTYPE::High},  // not named so: the default end target
+  };
+  for (const auto& c : cases) {
+    lm->tutoPool = {MakeInfoLevel("lvl", c.infoName, {120, 5, 0}, c.vertical)};
+    SetLevelIndex(0);
+    lm->SetLevel();
+    ASSERT_TRUE(lm->endObject) << c.infoName;
+    EXPECT_EQ(lm->endObject->GetTransform().Position(), c.expectedEnd) << c.infoName;
+    EXPECT_EQ(lm->heightType, c.expectedHeight) << c.infoName;
+    EXPECT_EQ(static_cast<bool>(lm->currentLevelInfo), std::string(c.infoName) != "Info") << c.infoName;
+    Step();
+  }
+  // A LevelInfo that is not the first child is not looked at.
+  auto t = MakeLevel("second");
+  world->CreatePrototype("Ground", t->Root());
+  world->CreatePrototype("LevelInfo", t->Root())->AddComponent<LevelInfo>()->verticalLevel = false;
+  lm->tutoPool = {t};
+  lm->SetLevel();
+  EXPECT_FALSE(lm->currentLevelInfo);
+  EXPECT_EQ(lm->endObject->GetTransform().Position(), bf::Vec3(300, 0, 0));
+}
+
+TEST_F(LevelTest, SetLevelResetsThePerLevelState) {
+  MakeScene();
+  lm->heightType = HEIGHTTYPE::End;
+  lm->haveControl = false;
+  lm->coinCollected = 7;
+  bm->haveIAinStage = true;
+  lm->SetLevel();
+  EXPECT_EQ(lm->heightType, HEIGHTTYPE::Straight);
+  EXPECT_TRUE(lm->haveControl);
+  EXPECT_EQ(lm->coinCollected, 0);
+  EXPECT_FALSE(bm->haveIAinStage);
+  EXPECT_EQ(lm->endtype, ENDTYPE::distance);
+}
+
+TEST_F(LevelTest, CheatShowsThePanelOnEveryEleventhCall) {
+  MakeScene();
+  bf::SceneObject* panel = world->CreateObject("Cheat");
+  panel->SetActive(false);
+  lm->cheatObj.Reset(panel);
+  for (int i = 0; i < 10; ++i) lm->Cheat();
+  EXPECT_FALSE(panel->ActiveSelf());
+  lm->Cheat();
+  EXPECT_TRUE(panel->ActiveSelf());
+  panel->SetActive(false);
+  for (int i = 0; i < 10; ++i) lm->Cheat();
+  EXPECT_FALSE(panel->ActiveSelf());
+  lm->Cheat();
+  EXPECT_TRUE(panel->ActiveSelf());
+}
+
+TEST_F(LevelTest, NextLevelToAScreenKeepsCoinsAndSendsNothing) {
+  MakeScene();
+  StepSeconds(0.2);
+  lm->coinCollected = 9;
+  lm->usedRevive = true;
+  lm->NextLevel(SCREEN_TYPE::Home);
+  EXPECT_EQ(LevelIndex(), 1);
+  EXPECT_EQ(lm->coinCollected, 9);
+  EXPECT_FALSE(lm->usedRevive);
+  EXPECT_EQ(lm->indexItem, 1);
+  EXPECT_EQ(LevelReports::LevelStartCount(), 0);
+  EXPECT_EQ(LevelReports::InterstitialCount(), 0);
+  EXPECT_EQ(CurrentLevelName(), "tuto0");  // rebuilt only at the end of the transition
+  StepSeconds(0.55);
+  EXPECT_EQ(CurrentLevelName(), "tuto1");
+  EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Home);
+  EXPECT_EQ(lm->startItem->Name(), "itemB");
+}
+
+TEST_F(LevelTest, NextLevelIntoPlayClearsCoinsReportsAndAsksForAnAd) {
+  MakeScene();
+  StepSeconds(0.2);
+  lm->coinCollected = 9;
+  lm->NextLevel();
+  EXPECT_EQ(LevelIndex(), 1);
+  EXPECT_EQ(lm->coinCollected, 0);
+  EXPECT_EQ(LevelReports::LevelStartCount(), 1);
+  EXPECT_EQ(LevelReports::InterstitialCount(), 1);
+  StepSeconds(0.55);
+  EXPECT_EQ(CurrentLevelName(), "tuto1");
+  EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Hud);
+  EXPECT_FALSE(ui->isInMenu);
+  EXPECT_TRUE(lm->CanControl());
+}
+
+TEST_F(LevelTest, ResetLevelRebuildsTheSameLevel) {
+  MakeScene();
+  SetLevelIndex(4);
+  StepSeconds(0.2);
+  bm->isGameover = false;
+  lm->ResetLevel(true);
+  EXPECT_TRUE(bm->isGameover);
+  EXPECT_EQ(LevelReports::LevelStartCount(), 1);
+  StepSeconds(0.55);
+  EXPECT_FALSE(bm->isGameover);
+  EXPECT_EQ(CurrentLevelName(), "normal1");
+  EXPECT_EQ(LevelIndex(), 4);
+
+  lm->ResetLevel(SCREEN_TYPE::Shop);
+  EXPECT_EQ(LevelReports::LevelStartCount(), 1);
+  StepSeconds(0.55);
+  EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Shop);
+  EXPECT_FALSE(lm->CanControl());  // a menu is up
+}
+
+TEST_F(LevelTest, ProgressGaugeFollowsTheHips) {
+  MakeScene();
+  StepSeconds(0.2);
+  // A stand-in figure: the balloon manager's hips are the model's bone root's first child.
+  bf::SceneObject* model = world->CreateObject("Figure");
+  bf::SceneObject* rig = world->CreateObject("Rig", model);
+  for (int i = 0; i < 6; ++i) world->CreateObject("c" + std::to_string(i), rig);
+  bf::SceneObject* hips = world->CreateObject("Hips", rig->GetChild(5));
+  hips->GetTransform().SetPosition({75, 3, 0});
+  bm->player.Reset(model);
+  Step();
+  ASSERT_EQ(bm->GetPlayerHips(), hips);
+  EXPECT_FLOAT_EQ(ui->FillGauge(), 0.25f);
+}
+
+// --- tutorial ---------------------------------------------------------------------------------
+
+TEST_F(LevelTest, TutorialRunsOnlyOnTheFirstLevel) {
+  MakeScene();
+  SetLevelIndex(1);
+  lm->CheckTuto();
+  EXPECT_FALSE(lm->isInTuto);
+  EXPECT_FALSE(tutoObj->ActiveSelf());
+  SetLevelIndex(0);
+  lm->CheckTuto();
+  EXPECT_TRUE(lm->isInTuto);
+  EXPECT_EQ(lm->tutoIndex, 0);
+  EXPECT_TRUE(tutoObj->ActiveSelf());
+}
+
+TEST_F(LevelTest, TutorialStepsWaitThenShowTheSecondHintThenClose) {
+  MakeScene();
+  auto* follow = tutoObj->AddComponent<FollowTransform>();
+  follow->transformToFollow.Reset(world->CreateObject("Elsewhere"));
+  lm->InitTuto();
+  EXPECT_FALSE(follow->transformToFollow);
+
+  lm->NextTuto();  // the first balloon
+  EXPECT_EQ(lm->tutoIndex, 1);
+  EXPECT_FALSE(tutoObj->ActiveSelf());
+  StepSeconds(2.9);
+  EXPECT_EQ(lm->tutoIndex, 1);
+  EXPECT_FALSE(tutoObj->ActiveSelf());
+  StepSeconds(0.2);
+  EXPECT_EQ(lm->tutoIndex, 2);
+  EXPECT_TRUE(tutoObj->ActiveSelf());
+  EXPECT_TRUE(lm->isInTuto);
+
+  lm->NextTuto();  // the player pops a balloon
+  EXPECT_EQ(lm->tutoIndex, 3);
+  EXPECT_FALSE(lm->isInTuto);
+  EXPECT_FALSE(tutoObj->ActiveSelf());
+}
+
+TEST_F(LevelTest, ObstaclePopDuringTheWaitClosesYetTheHintReturns) {
+  MakeScene();
+  lm->InitTuto();
+  lm->NextTuto();
+  StepSeconds(1.0);
+  lm->CloseTuto();  // a balloon popped by an obstacle (tutoIndex above 0)
+  EXPECT_FALSE(lm->isInTuto);
+  EXPECT_FALSE(tutoObj->ActiveSelf());
+  StepSeconds(2.1);
+  EXPECT_EQ(lm->tutoIndex, 2);
+  EXPECT_TRUE(tutoObj->ActiveSelf());
+  lm->CloseTuto();  // the next pop hides it
+  EXPECT_FALSE(tutoObj->ActiveSelf());
+}
+
+TEST_F(LevelTest, ResetSaveRestartsTheTutorialFromTheFirstLevel) {
+  MakeScene();
+  SetLevelIndex(6);
+  lm->tutoIndex = 5;
+  StepSeconds(0.2);
+  lm->ResetSave();
+  EXPECT_EQ(LevelIndex(), 0);
+  EXPECT_TRUE(lm->isInTuto);
+  EXPECT_EQ(lm->tutoIndex, 0);
+  StepSeconds(0.55);
+  EXPECT_EQ(CurrentLevelName(), "tuto0");
+  EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Home);
+}
+
+// --- rivals per level -------------------------------------------------------------------------
+
+TEST_F(LevelTest, RivalMarkerSwitchesRivalsPerLevel) {
+  MakeScene(0, 3, 1);
+  lm->levelPool[0]->Root()->AddComponent<LevelRivals>();
+  lm->levelPool[1]->Root()->AddComponent<LevelRivals>();
+  const bool expected[] = {true, true, false, true, true};
+  for (int L = 0; L < 5; ++L) {
+    SetLevelIndex(L);
+    lm->SetLevel();
+    Step();  // the replaced level goes at the end of the frame
+    EXPECT_EQ(lm->activeFakePlayer, expected[L]) << "levelIndex " << L;
+  }
+}
+
+// --- win and distance run ---------------------------------------------------------------------
+
+TEST_F(LevelTest, WinHappensOnceAndOpensTheWinScreen) {
+  MakeScene();
+  StepSeconds(0.2);
+  ui->OpenHud();
+  lm->heightType = HEIGHTTYPE::High;
+  bf::LogCapture log;
+  lm->Win("end2");
+  lm->Win("end");
+  EXPECT_EQ(log.Count("********************************************* win"), 1);
+  EXPECT_TRUE(log.Contains("Win isInChallenge False"));
+  EXPECT_TRUE(bm->isGameover);
+  EXPECT_EQ(lm->heightType, HEIGHTTYPE::Straight);
+  EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Winscreen);
+  EXPECT_FALSE(lm->haveControl);
+  EXPECT_EQ(LevelReports::LevelEndCount(), 1);
+}
+
+TEST_F(LevelTest, DistanceChallengeRunsItsTimeOnceAndTakesControl) {
+  MakeScene();
+  StepSeconds(0.2);
+  ui->OpenHud();
+  lm->StartDistanceChallenge();
+  EXPECT_TRUE(lm->isInChallenge);
+  EXPECT_EQ(lm->heightType, HEIGHTTYPE::End);
+  StepSeconds(4.0);
+  lm->StartDistanceChallenge();  // a second entry does not restart the timer
+  StepSeconds(4.1);
+  EXPECT_FALSE(lm->isInChallenge);
+  EXPECT_FALSE(lm->haveControl);
+  EXPECT_FALSE(lm->CanControl());
+
+  lm->haveControl = true;
+  lm->EndChallenge(false);  // outside a challenge: control stays
+  EXPECT_TRUE(lm->haveControl);
+}
+
+TEST_F(LevelTest, TileBonusGrowsWithDistanceAndCoinsRoundingToEven) {
+  // The distance end: wall at child 0, tile row at child 5 with one tile 100 units out.
+  MakeScene();
+  auto end = MakeLevel("End");
+  for (int i = 0; i < 6; ++i) world->CreatePrototype("c" + std::to_string(i), end->Root());
+  bf::SceneObject* tile = world->CreatePrototype("Tile", end->Root()->GetChild(5));
+  tile->GetTransform().SetLocalPosition({100, 0, 0});
+  tile->AddComponent<MetterCount>()->countDynamically = false;
+  lm->endList = {end};
+  endTarget->GetTransform().SetPosition({0, 0, 0});
+  lm->SetLevel();
+  StepSeconds(0.1);
+  const std::pair<int, int> cases[] = {{10, 25}, {9, 22}, {0, 0}, {3, 8}};
+  for (auto [coins, bonus] : cases) {
+    lm->coinCollected = coins;
+    lm->isInChallenge = true;
+    lm->UpdateDistanceTileCount();
+    auto* m = lm->endObject->GetChild(5)->GetChild(0)->GetComponent<MetterCount>();
+    EXPECT_EQ(m->bonus, bonus) << coins << " coins";
+  }
+  lm->isInChallenge = false;
+}
+
+TEST_F(LevelTest, CoinPayoutCreditsEveryCoinOnceAndClearsTheLevelCoins) {
+  MakeScene();
+  StepSeconds(0.2);
+  int before = PlayerDataManager::playerData().currencyCount;
+  lm->coinCollected = 5;
+  lm->AddDailyCoin(100);
+  StepSeconds(4.0);
+  EXPECT_EQ(PlayerDataManager::playerData().currencyCount, before + 100);
+  EXPECT_EQ(lm->coinCollected, 0);
+
+  lm->AddCurrency(1);  // a coin picked up in flight
+  StepSeconds(0.2);
+  EXPECT_EQ(lm->coinCollected, 0);
+  StepSeconds(0.2);
+  EXPECT_EQ(lm->coinCollected, 1);
+  EXPECT_EQ(PlayerDataManager::playerData().currencyCount, before + 101);
+}

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct ValidatorRun {
+  int status = -1;
+  std::string out;
+};
+
+ValidatorRun Validate(const std::string& assets) {
+  ValidatorRun r;
+  std::string cmd = std::string(LEVEL_VALIDATOR_PATH) + " '" + assets + "' 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) r.out += buf;
+  r.status = pclose(p);
+  return r;
+}
+
+}  // namespace
+
+GTEST_TEST(LevelValidator, ShippedLevelsPass) {
+  ValidatorRun r = Validate(BF_DEFAULT_ASSETS_DIR);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(" 0 errors"), std::string::npos) << r.out;
+}
+
+// A small assets folder with one fault per level and an empty hard pool.
+GTEST_TEST(LevelValidator, ReportsEachBrokenRule) {
+  ValidatorRun r = Validate(LEVEL_TEST_DATA "/bad");
+  EXPECT_NE(r.status, 0);
+  const char* expected[] = {
+      "hardPool is empty",
+      "Ends/Unordered End/Tiles/T15: tiles are not ordered along +x",
+      "Levels/KillAtStart KillAtStart/Spikes: kill zone in the start area",
+      "Levels/BadTag BadTag/Odd: unknown tag \"Spikey\"",
+      "Levels/NoInfo: first child is not the level's LevelInfo",
+  };
+  for (const char* e : expected) EXPECT_NE(r.out.find(e), std::string::npos) << e << "\n" << r.out;
+  EXPECT_EQ(r.out.find("Levels/Good"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("5 errors"), std::string::npos) << r.out;
+}

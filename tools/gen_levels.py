@@ -1,0 +1,726 @@
+#!/usr/bin/env python3
+"""Writes the level templates (assets/Levels/**) and the main scene (assets/scenes/Main.json).
+
+Every level object is an instance of a template ("template" entries). Where the art template
+(assets/Templates/<Name>.json, assets/Models/<Name>.json) exists it is used; otherwise a
+placeholder of the same name, tag and components is written to assets/Levels/Placeholders and
+used instead. Run again once the art arrives: the placeholders are then no longer referenced.
+
+    python3 tools/gen_levels.py            # writes everything
+    python3 tools/gen_levels.py --pace 6   # forward speed of the figure, units per second
+
+Layout: x runs along the level from the start (x = 0, where the figure starts) to the level's
+end target; y is up, ground top at y = 0; the flight plane is z = 0 and the camera looks from -z.
+On straight levels the figure cruises under the balloon ceiling (y 19); vertical levels raise
+it to the level manager's clampMinHeight.
+"""
+import argparse
+import json
+import math
+import os
+import random
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+# Height limits written into the level manager (the balloons add 4 to them).
+CLAMP_MIN_HEIGHT = 40.0  # vertical levels
+CLAMP_MAX_HEIGHT = 20.0  # distance run
+SPEED = 0.3  # balloon manager interpolation factor per frame; sets the pace
+START_CLEAR = (-10.0, 25.0)  # x range around the start that holds no kill zone
+
+
+def write_json(rel, doc):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def exists(rel):
+    return os.path.exists(os.path.join(ASSETS, rel + ".json"))
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+# --- materials ---------------------------------------------------------------------------------
+
+MATERIALS = {
+    "Grass": {"color": "#6cbf4a"},
+    "Dirt": {"color": "#8a5a36"},
+    "Rock": {"color": "#8d8f99"},
+    "Spike": {"color": "#c9ced8", "smoothness": 0.7},
+    "SpikeBase": {"color": "#5b5f6b"},
+    "Saw": {"color": "#d9dde6", "smoothness": 0.8},
+    "Hazard": {"color": "#e0402f"},
+    "Water": {"color": [0.2, 0.55, 0.95, 0.75], "transparent": True, "smoothness": 0.9},
+    "Lava": {"color": "#ff6a1a", "emission": [1.0, 0.35, 0.05, 1.0], "unlit": False},
+    "Fan": {"color": "#4f6d8c"},
+    "Wind": {"color": [1, 1, 1, 0.45], "transparent": True, "unlit": True},
+    "Brick": {"color": "#c8743f"},
+    "BrickDark": {"color": "#9b5531"},
+    "Portal": {"color": "#a64dff", "emission": [0.45, 0.15, 0.8, 1.0]},
+    "Coin": {"color": "#ffd21f", "emission": [0.5, 0.38, 0.0, 1.0], "smoothness": 0.8},
+    "Tile": {"color": "#f4efe2"},
+    "TileAlt": {"color": "#ffd9a0"},
+    "Wall": {"color": "#d65a5a"},
+    "Post": {"color": "#7a5233"},
+    "Flag": {"color": "#ff4f6d"},
+    "HillNear": {"color": "#79c25a"},
+    "HillMid": {"color": "#8fcf73"},
+    "HillFar": {"color": "#a9d6c0"},
+    "Mountain": {"color": "#9fb3cf"},
+    "Snow": {"color": "#f3f6fb"},
+    "Cloud": {"color": [1, 1, 1, 0.92], "transparent": True},
+    "Trunk": {"color": "#6b4a2b"},
+    "Leaves": {"color": "#3f9e43"},
+    "Hint": {"color": "#ffffff", "unlit": True},
+}
+
+
+def write_materials():
+    for name, fields in MATERIALS.items():
+        write_json(f"Levels/Materials/{name}.json", dict({"type": "Material"}, **fields))
+
+
+def mat(name):
+    return f"Levels/Materials/{name}"
+
+
+def mesh(prim, material, pos=(0, 0, 0), scale=(1, 1, 1), rot=None, name=None):
+    o = {"name": name or prim.capitalize(), "position": r3(pos), "scale": r3(scale),
+         "components": [{"type": "MeshRenderer", "primitive": prim, "material": mat(material)}]}
+    if rot:
+        o["rotation"] = r3(rot)
+    return o
+
+
+# --- placeholders (same names, tags and components as the art templates) ------------------------
+
+def ph_coin():
+    return {"name": "Coin", "tag": "Coin",
+            "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.9}],
+            "children": [mesh("cylinder", "Coin", scale=(1.2, 0.16, 1.2), rot=(90, 0, 0), name="Face")]}
+
+
+def ph_spikes():
+    kids = [mesh("box", "SpikeBase", pos=(0, 0.15, 0), scale=(4, 0.3, 3), name="Base")]
+    for i in range(4):
+        for zz in (-0.8, 0.8):
+            kids.append(mesh("cone", "Spike", pos=(-1.5 + i, 0.9, zz), scale=(0.8, 1.3, 0.8), name="Spike"))
+    return {"name": "Spikes", "tag": "Killzone",
+            "components": [{"type": "BoxCollider", "center": [0, 0.75, 0], "size": [4, 1.5, 3]}],
+            "children": kids}
+
+
+def ph_saw():
+    return {"name": "Saw", "tag": "Killzone",
+            "components": [{"type": "SphereCollider", "radius": 1.5}],
+            "children": [mesh("cylinder", "Saw", scale=(3, 0.25, 3), rot=(90, 0, 0), name="Blade"),
+                         mesh("torus", "Hazard", scale=(2.2, 2.2, 0.6), name="Teeth"),
+                         mesh("box", "SpikeBase", scale=(0.6, 0.6, 0.6), name="Hub")]}
+
+
+def ph_pool(name, material):
+    return {"name": name, "tag": "Killzone",
+            "components": [{"type": "BoxCollider", "center": [0, -1.2, 0], "size": [8, 2, 8]}],
+            "children": [mesh("box", material, pos=(0, -1.3, 0), scale=(8, 2, 8), name="Surface"),
+                         mesh("box", "Rock", pos=(0, -2.6, 0), scale=(8.4, 0.4, 8.4), name="Bed")]}
+
+
+def ph_fan():
+    kids = [{"name": "Direction", "position": [0, -1, 0]},
+            mesh("cylinder", "Fan", pos=(0, 0.3, 0), scale=(3.2, 0.6, 3.2), name="Housing"),
+            mesh("box", "SpikeBase", pos=(0, 0.7, 0), scale=(3.0, 0.1, 0.3), name="Blade")]
+    wind = {"name": "Wind", "position": [0, 0.8, 0], "rotation": [-90, 0, 0],
+            "components": [{"type": "ParticleSystem", "looping": True, "playOnAwake": True,
+                            "rateOverTime": 14.0, "startLifetime": 1.4, "startSpeed": 7.0,
+                            "startSize": 0.35, "shapeAngle": 8.0, "shapeRadius": 1.3,
+                            "startColor": [1, 1, 1, 0.6], "colorOverLifetimeStart": [1, 1, 1, 0.7],
+                            "colorOverLifetimeEnd": [1, 1, 1, 0.0], "material": mat("Wind")}]}
+    kids.append(wind)
+    return {"name": "Fan", "tag": "Fan",
+            "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 6, 0], "size": [4, 12, 6]},
+                           {"type": "Fan", "strenght": 3.0, "directionOjb": "#Fan/Direction"}],
+            "children": kids}
+
+
+def ph_breakable():
+    kids, refs = [], []
+    for i in range(6):
+        n = f"Frag{i}"
+        kids.append({"name": n, "position": [0, 0.5 + i, 0],
+                     "components": [{"type": "Rigidbody", "mass": 0.5, "isKinematic": True},
+                                    {"type": "BoxCollider", "size": [1.4, 0.95, 2.6]},
+                                    {"type": "MeshRenderer", "primitive": "box",
+                                     "material": mat("Brick" if i % 2 == 0 else "BrickDark")}],
+                     "scale": [1.4, 0.95, 2.6]})
+        refs.append(f"#Breakable/{n}")
+    # the fragments' own colliders are scaled with them; the root holds the contact volume
+    for k in kids:
+        k["components"][1]["size"] = [1, 1, 1]
+    return {"name": "Breakable",
+            "components": [{"type": "BoxCollider", "center": [0, 3, 0], "size": [1.6, 6, 3]},
+                           {"type": "LightObstacle", "listFrag": refs}],
+            "children": kids}
+
+
+def ph_teleporter():
+    return {"name": "Teleporter",
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2.5, 4.5, 4]},
+                           {"type": "LineRenderer", "startWidth": 0.15, "endWidth": 0.15,
+                            "startColor": [0.75, 0.4, 1, 0.9], "endColor": [0.75, 0.4, 1, 0.2]},
+                           {"type": "Teleporter"}],
+            "children": [mesh("torus", "Portal", scale=(3.2, 4.2, 1.2), name="Ring")]}
+
+
+def ph_teleporter_exit():
+    return {"name": "TeleporterExit", "scale": [0, 0, 0],
+            "children": [mesh("torus", "Portal", scale=(3.2, 4.2, 1.2), name="Ring")]}
+
+
+def ph_start_item(name, flag):
+    return {"name": name,
+            "children": [mesh("cylinder", "Post", pos=(-3, 2.5, 1.5), scale=(0.25, 5, 0.25), name="Pole"),
+                         mesh("box", flag, pos=(-2.1, 4.4, 1.5), scale=(1.8, 1.1, 0.08), name="Flag"),
+                         mesh("box", "Rock", pos=(0, 0.1, 0), scale=(5, 0.2, 5), name="Pad")]}
+
+
+def ph_distance_end():
+    """Wall at child 0, triggers, tile row at child 5 (tiles along +x)."""
+    wall = {"name": "Wall", "children": []}
+    for yy in range(7):
+        for zz in (-1.5, 0, 1.5):
+            wall["children"].append({
+                "name": "Piece", "position": [0, 1 + 2 * yy, zz], "scale": [1, 2, 1.5],
+                "components": [{"type": "Rigidbody", "mass": 0.4, "isKinematic": True},
+                               {"type": "BoxCollider", "size": [1, 1, 1]},
+                               {"type": "MeshRenderer", "primitive": "box",
+                                "material": mat("Wall" if (yy + int(zz)) % 2 == 0 else "Tile")}]})
+    trig = lambda n, tag, x, w: {"name": n, "tag": tag, "position": [x, 15, 0],
+                                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [w, 40, 10]}]}
+    tiles = {"name": "Tiles", "children": []}
+    n_tiles, spacing, first = 12, 10.0, 8.0
+    for i in range(n_tiles):
+        x = first + i * spacing
+        tiles["children"].append({
+            "name": f"Tile{i + 1}", "position": [x, 0, 0],
+            "components": [{"type": "MetterCount", "countDynamically": False}],
+            "children": [
+                {"name": "Number", "position": [0, 2.2, -4.2],
+                 "components": [{"type": "TextLabel3D", "text": "0 <sprite index=0> ", "characterSize": 1.3,
+                                 "color": "#ffffff", "shadow": False}]},
+                {"name": "Shadow", "position": [0.08, 2.12, -4.1],
+                 "components": [{"type": "TextLabel3D", "text": "0 <sprite index=0> ", "characterSize": 1.3,
+                                 "color": [0, 0, 0, 0.5], "shadow": False}]},
+                mesh("box", "Tile" if i % 2 == 0 else "TileAlt", pos=(0, 0.05, 0), scale=(spacing - 0.2, 0.1, 10),
+                     name="Floor")]})
+    length = first + n_tiles * spacing
+    floor = {"name": "Floor", "position": [length / 2, -0.5, 0],
+             "components": [{"type": "BoxCollider", "size": [length + 10, 1, 20]}],
+             "children": [mesh("box", "Dirt", scale=(length + 10, 1, 20), name="Mesh")]}
+    end_zone = {"name": "EndZone", "tag": "end", "position": [length / 2, 1.2, 0],
+                "components": [{"type": "BoxCollider", "isTrigger": True, "size": [length, 2.4, 10]}]}
+    back = {"name": "BackWall", "position": [length + 4, 10, 0],
+            "components": [{"type": "BoxCollider", "size": [2, 20, 20]}],
+            "children": [mesh("box", "Rock", scale=(2, 20, 20), name="Mesh")]}
+    return {"name": "DistanceEnd",
+            "children": [wall,                                             # 0 wall
+                         trig("WallTrigger", "EndDistanceStart", -6, 4),   # 1
+                         trig("ChallengeTrigger", "EndDistanceStart2", 3, 2),  # 2
+                         floor,                                            # 3
+                         end_zone,                                         # 4
+                         tiles,                                            # 5 tile row
+                         back]}
+
+
+PLACEHOLDERS = {
+    "Coin": ph_coin, "Spikes": ph_spikes, "Saw": ph_saw,
+    "Water": lambda: ph_pool("Water", "Water"), "Lava": lambda: ph_pool("Lava", "Lava"),
+    "Fan": ph_fan, "Breakable": ph_breakable, "Teleporter": ph_teleporter,
+    "TeleporterExit": ph_teleporter_exit, "DistanceEnd": ph_distance_end,
+    "StartItemFlag": lambda: ph_start_item("StartItemFlag", "Flag"),
+    "StartItemBanner": lambda: ph_start_item("StartItemBanner", "Portal"),
+}
+
+
+# Where each kind's art template lives, and its width along x (for laying out rows).
+ART = {
+    "Coin": ("Templates/Coin", 1.0),
+    "Spikes": ("Templates/Hazards/Spikes", 6.0),
+    "SpikesWide": ("Templates/Hazards/SpikesWide", 12.0),
+    "SpikesCeiling": ("Templates/Hazards/SpikesCeiling", 6.0),
+    "Saw": ("Templates/Hazards/Saw", 2.8),
+    "Water": ("Templates/Hazards/Water", 20.0),
+    "Lava": ("Templates/Hazards/Lava", 20.0),
+    "Fan": ("Templates/Fan", 3.2),
+    "Crates": ("Templates/Obstacles/Crates", 2.1),
+    "GlassWall": ("Templates/Obstacles/GlassWall", 0.9),
+    "Block": ("Templates/Obstacles/Block", 2.0),
+    "Teleporter": ("Templates/TeleporterPortal", 2.2),
+    "TeleporterExit": ("Templates/TeleporterExit", 2.4),
+    "DistanceEnd": ("Templates/EndDistance", 0.0),
+    "StartPad": ("Templates/StartItems/StartPad", 3.2),
+    "StartPlatform": ("Templates/StartItems/StartPlatform", 4.0),
+    "StartPost": ("Templates/StartItems/StartPost", 3.0),
+}
+# Placeholders stand in for missing art under the same names; their sizes differ, so rows are
+# laid out with the width of whichever template is used.
+PLACEHOLDER_OF = {"SpikesWide": "Spikes", "SpikesCeiling": "Spikes", "Crates": "Breakable",
+                  "GlassWall": "Breakable", "Block": "Breakable", "StartPad": "StartItemFlag",
+                  "StartPlatform": "StartItemFlag", "StartPost": "StartItemBanner"}
+PLACEHOLDER_WIDTH = {"Spikes": 4.0, "Water": 8.0, "Lava": 8.0, "Breakable": 1.6}
+
+
+def art_present(kind):
+    return kind in ART and exists(ART[kind][0])
+
+
+def template_path(kind):
+    """The art template when it exists, else our placeholder (written on first use)."""
+    if art_present(kind):
+        return ART[kind][0]
+    name = PLACEHOLDER_OF.get(kind, kind)
+    rel = f"Levels/Placeholders/{name}"
+    write_json(rel + ".json", {"objects": [PLACEHOLDERS[name]()]})
+    return rel
+
+
+def width(kind):
+    if art_present(kind):
+        return ART[kind][1]
+    return PLACEHOLDER_WIDTH.get(PLACEHOLDER_OF.get(kind, kind), 4.0)
+
+
+def inst(name, pos, **extra):
+    o = {"template": template_path(name), "position": r3(pos)}
+    o.update(extra)
+    return o
+
+
+# --- level building ----------------------------------------------------------------------------
+
+class Level:
+    def __init__(self, name, length, vertical=False, rivals=False, seed=0):
+        self.name = name
+        self.length = length
+        self.vertical = vertical
+        self.rivals = rivals
+        self.objects = []
+        self.pits = []  # (x0, x1) gaps in the ground
+        self.rng = random.Random(seed)
+        self.counter = {}
+
+    def uid(self, base):
+        self.counter[base] = self.counter.get(base, 0) + 1
+        return f"{base}{self.counter[base]}"
+
+    def add(self, kind, pos, **extra):
+        o = inst(kind, pos, **extra)
+        o["name"] = self.uid(kind)
+        self.objects.append(o)
+        return o
+
+    # sections ------------------------------------------------------------------------------
+    def coins(self, x, y, n=5, dx=3.0, arc=2.0):
+        # Where the body flies: the hips cruise a little under the balloon ceiling.
+        lo, hi = (34.0, CLAMP_MIN_HEIGHT + 4) if self.vertical else (13.5, 18.0)
+        y = min(max(y, lo), hi - arc)
+        for i in range(n):
+            t = i / max(n - 1, 1)
+            self.add("Coin", (x + i * dx, y + arc * math.sin(t * math.pi), 0))
+
+    def spikes(self, x, n=1, wide=False):
+        kind = "SpikesWide" if wide else "Spikes"
+        w = width(kind)
+        for i in range(n):
+            self.add(kind, (x + w * i + w / 2, 0, 0))
+        return x + w * n
+
+    def ceiling(self, x, y, n=1):
+        """Spikes hanging with their points down to height y."""
+        w = width("SpikesCeiling")
+        for i in range(n):
+            self.add("SpikesCeiling", (x + w * i + w / 2, y + 1.0, 0))
+        return x + w * n
+
+    def pool(self, x, kind="Water"):
+        w = width(kind)
+        self.add(kind, (x + w / 2, 0, 0))
+        self.pits.append((x, x + w))
+        return x + w
+
+    def saw(self, x, y):
+        self.add("Saw", (x, y, 0))
+
+    def tower(self, x, top):
+        """Saws stacked from the ground to `top`: fly over them."""
+        y = 1.4
+        while y - 1.4 < top:
+            self.saw(x, y)
+            y += 2.8
+        return x + width("Saw")
+
+    def hanging(self, x, bottom, top):
+        """Saws from `bottom` up to `top`: fly under them."""
+        y = bottom + 1.4
+        while y - 1.4 < top:
+            self.saw(x, y)
+            y += 2.8
+        return x + width("Saw")
+
+    def fan(self, x, direction="up", strength=3.0, y=0.0):
+        rot = {"up": [0, 0, 0], "down": [0, 0, 180], "back": [0, 0, 90]}[direction]
+        o = self.add("Fan", (x, y, 0), rotation=rot)
+        if strength != 3.0:
+            o["overrides"] = [{"type": "Fan", "strenght": strength}]
+        return x + width("Fan")
+
+    def wall(self, x, kind="Crates", y=0.0):
+        self.add(kind, (x + width(kind) / 2, y, 0))
+        return x + width(kind)
+
+    def teleport(self, x, y, to_x, to_y, size=2.5):
+        exit_o = self.add("TeleporterExit", (to_x, to_y, 0))
+        gate = self.add("Teleporter", (x, y, 0), scale=[size, size, size])
+        gate["overrides"] = [{"type": "Teleporter", "target": f"#{self.name}/{exit_o['name']}"}]
+
+    # output --------------------------------------------------------------------------------
+    def ground(self):
+        cuts = sorted(self.pits)
+        segs, x0 = [], -40.0
+        for a, b in cuts:
+            segs.append((x0, a))
+            x0 = b
+        segs.append((x0, self.length - 9))
+        out = []
+        for i, (a, b) in enumerate(segs):
+            if b - a < 0.5:
+                continue
+            w = b - a
+            out.append({"name": f"Ground{i + 1}", "position": r3(((a + b) / 2, -1.5, 4)),
+                        "components": [{"type": "BoxCollider", "size": r3((w, 3, 20))}],
+                        "children": [mesh("box", "Grass", pos=(0, 1.35, 0), scale=(w, 0.3, 20), name="Turf"),
+                                     mesh("box", "Dirt", pos=(0, -0.15, 0), scale=(w, 2.7, 20), name="Soil")]})
+        return out
+
+    def doc(self):
+        info = {"name": "LevelInfo",
+                "components": [{"type": "LevelInfo", "verticalLevel": self.vertical,
+                                "endTarget": f"#{self.name}/LevelInfo/EndTarget"}],
+                "children": [{"name": "EndTarget", "position": [self.length, 0, 0]}]}
+        root = {"name": self.name, "children": [info] + self.ground() + self.objects}
+        if self.rivals:
+            root["components"] = [{"type": "LevelRivals"}]
+        return {"objects": [root]}
+
+
+# --- the levels --------------------------------------------------------------------------------
+
+def tutorials(p):
+    out = []
+    # 1: taps lift and carry; coins show the way, nothing can hurt.
+    lv = Level("Tuto_01", 30 * p, seed=1)
+    lv.coins(6 * p, 10, n=6)
+    lv.coins(14 * p, 13, n=6)
+    lv.coins(22 * p, 9, n=6)
+    out.append(("Tutorial", lv))
+    # 2: spikes on the ground: keep the figure up.
+    lv = Level("Tuto_02", 34 * p, seed=2)
+    lv.coins(6 * p, 11, n=5)
+    lv.spikes(9 * p, 2)
+    lv.spikes(17 * p, 3)
+    lv.coins(20 * p, 12, n=5)
+    lv.spikes(26 * p, 2)
+    out.append(("Tutorial", lv))
+    # 3: water and a saw at mid height: pop to dip, tap to climb.
+    lv = Level("Tuto_03", 38 * p, seed=3)
+    lv.pool(8 * p)
+    lv.coins(9 * p, 12, n=5)
+    lv.saw(17 * p, 7)
+    lv.coins(21 * p, 10, n=5)
+    lv.pool(26 * p)
+    lv.spikes(32 * p, 2)
+    out.append(("Tutorial", lv))
+    return out
+
+
+def normals(p):
+    specs = []
+    for i in range(12):
+        n = i + 1
+        length = (38 + 3 * i) * p
+        vertical = n in (5, 9, 12)
+        rivals = n in (3, 7, 10)
+        lv = Level(f"Level_{n:02d}", length, vertical=vertical, rivals=rivals, seed=100 + n)
+        x = 7 * p
+        step = max(4.6 - 0.12 * i, 3.2) * p  # obstacles come closer as the levels go on
+        kinds = ["spikes", "pool", "saw", "fan", "wall", "coins", "teleport"]
+        if n >= 3:
+            kinds += ["tower", "lava"]
+        if n >= 5:
+            kinds += ["ceiling", "fan_back"]
+        if n >= 7:
+            kinds += ["hanging", "fan_down"]
+        # each level shows every kind it knows at least once, then a random mix
+        order = kinds[:] + [lv.rng.choice(kinds) for _ in range(30)]
+        k = 0
+        while x < length - 6 * p:
+            kind = order[k % len(order)]
+            k += 1
+            x = section(lv, kind, x, vertical, n)
+            x += step
+        specs.append(("Normal", lv))
+    return specs
+
+
+def hards(p):
+    specs = []
+    for i in range(6):
+        n = i + 1
+        length = (60 + 4 * i) * p
+        vertical = n in (2, 5)
+        rivals = n in (3, 6)
+        lv = Level(f"Hard_{n:02d}", length, vertical=vertical, rivals=rivals, seed=500 + n)
+        x = 7 * p
+        step = 3.0 * p
+        kinds = ["tower", "hanging", "lava", "fan_down", "teleport", "wall", "spikes", "saw", "coins", "pool",
+                 "ceiling", "fan_back"]
+        order = kinds[:] + [lv.rng.choice(kinds) for _ in range(40)]
+        k = 0
+        while x < length - 6 * p:
+            x = section(lv, order[k % len(order)], x, vertical, 10 + n)
+            k += 1
+            x += step
+        specs.append(("Hard", lv))
+    return specs
+
+
+def section(lv, kind, x, vertical, difficulty):
+    """Places one obstacle group at x; returns the x where it ends.
+
+    The figure cruises under the balloon ceiling (hips near 15 on straight levels, near
+    clampMinHeight on vertical ones). Ground hazards punish a dive, towers ask to stay high,
+    hanging saws and ceiling spikes ask to pop balloons and dip under them.
+    """
+    top = CLAMP_MIN_HEIGHT if vertical else 15.0
+    rng = lv.rng
+    d = difficulty
+    if kind == "spikes":
+        end = lv.spikes(x, 1 + min(d // 5, 2), wide=d >= 8)
+        lv.coins(x + 1, 10 + rng.uniform(0, 3), n=4)
+        return end
+    if kind in ("pool", "lava"):
+        end = lv.pool(x, "Lava" if kind == "lava" else "Water")
+        lv.coins(x + 3, 11, n=5)
+        return end
+    if kind == "saw":
+        y = rng.uniform(5, 9) if not vertical else rng.uniform(22, 36)
+        lv.saw(x + 1.4, y)
+        lv.coins(x - 2, y + 5, n=3)
+        return x + 3
+    if kind == "tower":
+        h = min(6 + d * 0.4, 11) if not vertical else min(26 + d, 37)
+        end = lv.tower(x + 1.4, h)
+        lv.coins(x - 1, h + 5, n=3, dx=2)
+        return end
+    if kind == "hanging":
+        bottom = (17.0 - min(d * 0.2, 4.0)) if not vertical else top - 8.0
+        end = lv.hanging(x + 1.4, bottom, top + 10)
+        lv.coins(x - 2, bottom - 5, n=3, dx=2)
+        return end
+    if kind == "ceiling":
+        bottom = (19.5 - min(d * 0.15, 2.5)) if not vertical else top + 3.0
+        end = lv.ceiling(x, bottom, n=1 + min(d // 6, 2))
+        lv.coins(x, bottom - 6, n=4)
+        return end
+    if kind == "fan":
+        end = lv.fan(x, "up")
+        lv.coins(x + 1, 14, n=3, dx=2, arc=1)
+        return end
+    if kind == "fan_down":
+        end = lv.fan(x, "down", strength=2.5, y=(top + 10))
+        lv.spikes(x, 1)
+        return max(end, x + width("Spikes"))
+    if kind == "fan_back":
+        end = lv.fan(x, "back", strength=2.0, y=top - 4)
+        return end
+    if kind == "wall":
+        choice = ["Crates", "GlassWall", "Block"][d % 3]
+        y = 0.0 if choice != "Block" else rng.uniform(8, 12)
+        end = lv.wall(x, choice, y)
+        if vertical:
+            lv.wall(x, "GlassWall", 6.2)
+        return end
+    if kind == "teleport":
+        # A shortcut at cruise height over a pond; flying past it is fine too.
+        hop = 26.0
+        gy = min(top, 15.0) - 1.0
+        lv.teleport(x + 2, gy, x + 2 + hop, gy + 2)
+        lv.pool(x + 4)
+        lv.coins(x + hop + 5, gy + 1, n=4)
+        return x + hop + 8
+    if kind == "coins":
+        lv.coins(x, rng.uniform(9, min(top, 16)), n=6)
+        return x + 18
+    raise ValueError(kind)
+
+
+# --- main scene ----------------------------------------------------------------------------------
+
+def asset_or_none(path):
+    return path if exists(path) else None
+
+
+def scenery(max_x):
+    """Distant hills, mountains, clouds, trees and fence posts: depth cues for the side view."""
+    rng = random.Random(7)
+    kids = [{"name": "ValleyFloor", "position": r3((max_x / 2, -3.2, 120)),
+             "children": [mesh("box", "HillNear", scale=(max_x + 400, 0.4, 220), name="Mesh")]}]
+    x = -120.0
+    i = 0
+    while x < max_x + 150:
+        i += 1
+        kids.append(mesh("sphere", "HillMid", pos=(x, -12, 70 + rng.uniform(-8, 8)),
+                         scale=(rng.uniform(50, 80), rng.uniform(28, 40), 30), name=f"Hill{i}"))
+        if i % 2 == 0:
+            kids.append(mesh("sphere", "HillFar", pos=(x + 30, -18, 140), scale=(110, 55, 40), name=f"FarHill{i}"))
+        if i % 3 == 0:
+            mx = x + rng.uniform(-20, 20)
+            kids.append(mesh("cone", "Mountain", pos=(mx, 22, 240), scale=(120, 90, 60), name=f"Mountain{i}"))
+            kids.append(mesh("cone", "Snow", pos=(mx, 57, 239), scale=(34, 22, 17), name=f"Snow{i}"))
+        x += rng.uniform(45, 70)
+    x, i = -60.0, 0
+    while x < max_x + 100:
+        i += 1
+        cy = rng.uniform(30, 46)
+        cz = rng.uniform(30, 90)
+        for j in range(3):
+            kids.append(mesh("sphere", "Cloud", pos=(x + j * 3.2, cy + (1.2 if j == 1 else 0), cz),
+                             scale=(6, 3.4, 4), name=f"Cloud{i}_{j}"))
+        x += rng.uniform(35, 60)
+    x, i = -30.0, 0
+    while x < max_x + 60:
+        i += 1
+        tz = rng.uniform(16, 30)
+        kids.append(mesh("cylinder", "Trunk", pos=(x, 1.5, tz), scale=(0.6, 3, 0.6), name=f"Trunk{i}"))
+        kids.append(mesh("sphere", "Leaves", pos=(x, 4.2, tz), scale=(3.2, 3.6, 3.2), name=f"Tree{i}"))
+        x += rng.uniform(14, 30)
+    for k in range(int((max_x + 60) / 10)):
+        kids.append(mesh("box", "Post", pos=(-20 + k * 10, 0.8, 12), scale=(0.3, 1.6, 0.3), name=f"Post{k}"))
+    return {"name": "Scenery", "children": kids}
+
+
+def main_scene(pools, max_x):
+    models = {k: asset_or_none(f"Models/{k}") for k in ("Player", "PlayerSD", "Rival")}
+    vfx = {k: asset_or_none(f"Templates/Effects/{k}") for k in
+           ("Confetti", "Explo", "BallonExplo", "Collect", "Hurt", "CoinTrail", "Wind")}
+    colors = [c for c in (asset_or_none(f"Materials/Balloons/{n}") for n in
+                          ("Red", "Blue", "Yellow", "Green", "Pink", "Orange", "Purple", "Cyan")) if c]
+    balloon_mgr = {"type": "BallonManager",
+                   "playerObj": models["Player"], "fakePlayerObj": models["Rival"],
+                   "playerSDObj": models["PlayerSD"],
+                   "startPosition": "#Flight/StartPosition", "listColor": colors,
+                   "baseSpeed": 25.0, "distance": 1.0, "speed": SPEED,
+                   "vfxConfetti": vfx["Confetti"], "vfxExplo": vfx["Explo"],
+                   "vfxBallonExplo": vfx["BallonExplo"], "vfxCollect": vfx["Collect"],
+                   "vfxHurt": vfx["Hurt"], "vfxCoinTrail": vfx["CoinTrail"], "vfxWind": vfx["Wind"],
+                   "startPositionIA1": "#Flight/StartPositionIA1", "startPositionIA2": "#Flight/StartPositionIA2",
+                   "textfakeIA1": "#Flight/RivalName1", "textfakeIA2": "#Flight/RivalName2"}
+    level_mgr = {"type": "LevelManager",
+                 "levelContain": "#Level/LevelContain",
+                 "tutoPool": pools["Tutorial"], "levelPool": pools["Normal"], "hardPool": pools["Hard"],
+                 "startPosItem": "#Level/StartPosItem",
+                 "itemPool": [template_path(k) for k in ("StartPlatform", "StartPad", "StartPost")],
+                 "endList": [template_path("DistanceEnd")],
+                 "endObjectTarget": "#Level/EndObjectTarget", "endPosItem": "#Level/EndPosItem",
+                 "activeFakePlayer": False, "useTest": False, "levelTest": [],
+                 "clampMinHeight": CLAMP_MIN_HEIGHT, "clampMaxHeight": CLAMP_MAX_HEIGHT,
+                 "cheatObj": "#Level/CheatPanel", "tutoObj": "#Flight/TutoHint", "timeBeforeStep2": 3.0,
+                 "endDistanceCount": "#Flight/DistanceCount", "distanceChallengeDuration": 8.0}
+    rival_label = lambda n, text: {
+        "name": n, "active": False, "position": [0, 6, 0],
+        "components": [{"type": "TextLabel3D", "text": text, "characterSize": 0.9, "color": "#ffffff"},
+                       {"type": "FollowTransform", "offset": [0, 3.2, 0]}]}
+    hint_look = lambda n, prim, m, pos, scale: mesh(prim, m, pos=pos, scale=scale, name=n)
+    tuto_hint = {"name": "TutoHint", "active": False, "position": [8, 9, -2],
+                 "components": [{"type": "FollowTransform", "offset": [0, 2.5, -1]},
+                                {"type": "tutorialSpeed", "animSpeed": 1.0,
+                                 "player": "#Flight/TutoHint/Player", "balloon": "#Flight/TutoHint/Balloon",
+                                 "balloonExpl": "#Flight/TutoHint/BalloonExpl", "Cloud": "#Flight/TutoHint/Cloud",
+                                 "hand": "#Flight/TutoHint/Hand"}],
+                 "children": [
+                     {"name": "Text", "position": [0, 2.2, 0],
+                      "components": [{"type": "TextLabel3D", "text": "TAP!", "characterSize": 1.4,
+                                      "color": "#ffffff"}]},
+                     hint_look("Player", "capsule", "Hint", (-1.6, -1.2, 0), (0.5, 0.6, 0.5)),
+                     hint_look("Balloon", "sphere", "Flag", (-1.6, 0.6, 0), (0.8, 0.95, 0.8)),
+                     hint_look("BalloonExpl", "torus", "Flag", (-1.6, 0.6, 0), (0.0, 0.0, 0.0)),
+                     hint_look("Cloud", "sphere", "Cloud", (1.4, 0.8, 0.5), (1.8, 1.0, 1.0)),
+                     hint_look("Hand", "sphere", "Hint", (0.4, -0.6, 0), (0.5, 0.7, 0.3))]}
+    objects = [
+        {"name": "Managers", "children": [
+            {"name": "LevelManager", "components": [level_mgr]},
+            {"name": "BallonManager", "components": [balloon_mgr]},
+            {"name": "Uimanager", "components": [{"type": "Uimanager"}]},
+            {"name": "PlayArea", "components": [{"type": "PlayAreaTap"}]},
+        ]},
+        # The camera keeps its offset to CameraAnchor (the start of the flight): the figure flies
+        # left of the centre, so more of the level ahead is in view.
+        {"name": "Main Camera", "tag": "MainCamera", "position": [5, 15, -34],
+         "components": [{"type": "Camera", "fieldOfView": 60.0, "farClipPlane": 600.0,
+                         "skyTopColor": "#4f95ea", "skyBottomColor": "#cfe8ff"},
+                        {"type": "FlightCamera", "movementSmooth": 15.0,
+                         "lookAtTransform": "#Flight/CameraAnchor"}]},
+        {"name": "Directional Light", "rotation": [50, -30, 0],
+         "components": [{"type": "Light", "color": "#fff4e0", "intensity": 1.1, "shadows": 1}]},
+        {"name": "Environment",
+         "components": [{"type": "RenderSettings", "ambientSkyColor": "#b8d4ff", "ambientGroundColor": "#6c7a5a",
+                         "fog": True, "fogColor": "#d7ebff", "fogStart": 60.0, "fogEnd": 420.0}]},
+        {"name": "Level", "children": [
+            {"name": "LevelContain", "position": [0, 0, 0]},
+            {"name": "StartPosItem", "position": [0, 0, 0]},
+            {"name": "EndObjectTarget", "position": [300, 0, 0]},
+            {"name": "EndPosItem", "position": [max_x * 0.6, 0, 0]},
+            {"name": "CheatPanel", "active": False},
+        ]},
+        {"name": "Flight", "children": [
+            {"name": "StartPosition", "position": [0, 2.5, 0]},
+            {"name": "CameraAnchor", "position": [0, 7, 0]},
+            {"name": "StartPositionIA1", "position": [-4, 2.5, 6]},
+            {"name": "StartPositionIA2", "position": [-8, 2.5, 11]},
+            rival_label("RivalName1", "Bloopy"),
+            rival_label("RivalName2", "Puffin"),
+            tuto_hint,
+            {"name": "DistanceCount", "active": False, "position": [0, 0, 0]},
+        ]},
+        scenery(max_x),
+    ]
+    # Leave out fields whose asset is missing rather than naming a file that is not there.
+    for comp in (balloon_mgr,):
+        for k in [k for k, v in comp.items() if v is None]:
+            del comp[k]
+    return {"objects": objects}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--pace", type=float, default=4.4, help="forward speed of the figure, units per second (about 4.4 with speed 0.3)")
+    args = ap.parse_args()
+    write_materials()
+    pools = {"Tutorial": [], "Normal": [], "Hard": []}
+    max_x = 0.0
+    for folder, lv in tutorials(args.pace) + normals(args.pace) + hards(args.pace):
+        rel = f"Levels/{folder}/{lv.name}"
+        write_json(rel + ".json", lv.doc())
+        pools[folder].append(rel)
+        max_x = max(max_x, lv.length + 140)
+    write_json("scenes/Main.json", main_scene(pools, max_x))
+    print(f"{sum(len(v) for v in pools.values())} levels, main scene up to x {max_x:.0f}")
+
+
+if __name__ == "__main__":
+    main()

@@ -408,8 +408,6 @@ def make_meshes():
 
 
 def joint(lo, hi, anchor=(0, 0, 0), swing=4.0):
-    if os.environ.get("WIDE"):
-        lo, hi = -175, 175
     # Twist about z is the in-plane bend; the swings stay nearly shut because the bodies only
     # turn about z anyway.
     return {"type": "CharacterJoint", "connectedBody": None, "anchor": r3(anchor), "axis": [0, 0, 1],
@@ -909,7 +907,7 @@ def portal_visual(ring, inner, swirl):
 
 
 def make_teleporters():
-    def portal(path, target):
+    def portal(target):
         return obj("Portal", comps=[
             {"type": "Teleporter", "target": target}, sphere_collider(1.1, trigger=True),
             {"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 0]], "useWorldSpace": True,
@@ -922,11 +920,11 @@ def make_teleporters():
     # entry and exit side by side under a neutral root: the gate shrinks itself when used, which
     # must not shrink the exit
     write("Templates/Teleporter", template(obj("Teleporter", children=[
-        portal("Teleporter", "#Teleporter/Exit"), exit_obj((18, 4, 0), 0.05)])))
+        portal("#Teleporter/Exit"), exit_obj((18, 4, 0), 0.05)])))
     write("Templates/TeleporterUp", template(obj("TeleporterUp", children=[
-        portal("TeleporterUp", "#TeleporterUp/Exit"), exit_obj((10, 12, 0), 0.05)])))
+        portal("#TeleporterUp/Exit"), exit_obj((10, 12, 0), 0.05)])))
     # separate parts for levels that place the exit themselves (override Teleporter.target)
-    write("Templates/TeleporterPortal", template(portal("Portal", None) | {"name": "TeleporterPortal"}))
+    write("Templates/TeleporterPortal", template(portal(None) | {"name": "TeleporterPortal"}))
     write("Templates/TeleporterExit", template(exit_obj((0, 0, 0), 0.05) | {"name": "TeleporterExit"}))
 
 

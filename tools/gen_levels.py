@@ -667,6 +667,8 @@ def main_scene(pools, max_x):
             {"name": "BallonManager", "components": [balloon_mgr]},
             {"name": "Uimanager", "components": [{"type": "Uimanager"}]},
             {"name": "PlayArea", "components": [{"type": "PlayAreaTap"}]},
+            # Figures (layer 8) pass through balloons (layer 9).
+            {"name": "Physics", "components": [{"type": "PhysicsSettings", "ignoreLayerPairs": [[8, 9]]}]},
         ]},
         # The camera keeps its offset to CameraAnchor (the start of the flight): the figure flies
         # left of the centre, so more of the level ahead is in view.

@@ -1,4 +1,5 @@
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsSettings.h"
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
@@ -74,6 +75,8 @@ TypeInfo& JointFields(TypeInfo& t) {
 }  // namespace
 
 void RegisterPhysicsTypes() {
+  TypeRegistry::RegisterComponent<PhysicsSettings>("PhysicsSettings")
+      .Field("ignoreLayerPairs", &PhysicsSettings::ignoreLayerPairs);
   TypeRegistry::RegisterComponent<Rigidbody>("Rigidbody")
       .Field("mass", &Rigidbody::mass)
       .Field("drag", &Rigidbody::drag)

@@ -58,7 +58,9 @@ void BuildLevel(World& world) {
     ++count;
     return o;
   };
-  for (int i = 0; i < 20; ++i) add("box", Vec3(i * 10.0f - 20, -1, 0), Vec3(10, 2, 12), ground);
+  // The ground only receives shadows, as level data sets it.
+  for (int i = 0; i < 20; ++i)
+    add("box", Vec3(i * 10.0f - 20, -1, 0), Vec3(10, 2, 12), ground)->GetComponent<MeshRenderer>()->castShadows = false;
   for (int i = 0; i < 40; ++i) add("cone", Vec3(i * 5.0f - 20, 3, 8 + (i % 3) * 4), Vec3(3, 6, 3), tree);
   for (int i = 0; i < 30; ++i) add("box", Vec3(i * 7.0f - 10, 4 + (i % 4) * 3, 0), Vec3(1.5f, 3, 1.5f), rock);
   for (int i = 0; i < 20; ++i) {

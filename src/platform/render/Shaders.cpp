@@ -1,0 +1,267 @@
+#include "platform/render/Shaders.h"
+
+namespace bf::shaders {
+
+const char* ShaderHeader(bool gles) {
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+              : "#version 330 core\nprecision highp float;\nprecision highp int;\n";
+}
+
+const char* const kFrameBlock = R"(
+layout(std140) uniform Frame {
+  mat4 uViewProj;
+  mat4 uLightViewProj;
+  vec4 uCameraPos;      // xyz; w: 1 when shadows are on
+  vec4 uCameraRight;
+  vec4 uCameraUp;
+  vec4 uLightDir;       // direction the light travels; w: intensity
+  vec4 uLightColor;     // rgb; a: shadow strength
+  vec4 uAmbientSky;     // rgb; a: ambient intensity
+  vec4 uAmbientGround;
+  vec4 uFogColor;       // rgb; a: 1 when fog is on
+  vec4 uFogParams;      // start, end, height, height density
+  vec4 uSkyTop;
+  vec4 uSkyBottom;
+  vec4 uScreen;         // width, height, 1 / shadow map size, shadow texel size in world units
+};
+
+vec3 ApplyFog(vec3 color, vec3 world) {
+  if (uFogColor.a < 0.5) return color;
+  float d = length(world - uCameraPos.xyz);
+  float f = clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+  float below = max(uFogParams.z - world.y, 0.0);
+  f = clamp(f + (1.0 - exp(-below * uFogParams.w)), 0.0, 1.0);
+  return mix(color, uFogColor.rgb, f);
+}
+)";
+
+const char* const kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmission;  // rgb, a: smoothness
+layout(location = 8) in vec4 iParams;    // x: receives shadows, y: unlit
+// Vertex work runs on one thread in software GL, so the vertex stage stays lean: the shadow
+// lookup position is worked out per pixel instead.
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+flat out vec2 vParams;
+void main() {
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  // Normals take the inverse transpose of the model's 3x3, which up to scale is its cofactor
+  // matrix: three cross products (the pixel stage normalises).
+  vec3 a = iModel0.xyz, b = iModel1.xyz, c = iModel2.xyz;
+  vNormal = mat3(cross(b, c), cross(c, a), cross(a, b)) * aNormal;
+  vColor = iColor;
+  vEmission = iEmission;
+  vParams = iParams.xy;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFs = R"(
+uniform highp sampler2DShadow uShadowMap;
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+flat in vec2 vParams;
+out vec4 fragColor;
+
+float ShadowAt(vec3 n, vec3 l) {
+  if (uCameraPos.w < 0.5 || vParams.x < 0.5) return 1.0;
+  // Looked up a texel and a half off the surface along its normal: no self-shadowing speckle
+  // on curved shapes whose shadow casters are coarser than what is drawn. The light's
+  // projection is orthographic, so there is no divide.
+  vec3 sc = (uLightViewProj * vec4(vWorld + n * (uScreen.w * 1.5), 1.0)).xyz * 0.5 + 0.5;
+  if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
+  float texel = uScreen.z;
+  float bias = texel * (0.5 + 1.5 * (1.0 - clamp(dot(n, l), 0.0, 1.0)));
+  float z = sc.z - bias;
+  // Four bilinear compare taps: a soft 4x4-texel edge for the price of four lookups.
+  float s = texture(uShadowMap, vec3(sc.xy + vec2(-0.75, -0.75) * texel, z));
+  s += texture(uShadowMap, vec3(sc.xy + vec2(0.75, -0.75) * texel, z));
+  s += texture(uShadowMap, vec3(sc.xy + vec2(-0.75, 0.75) * texel, z));
+  s += texture(uShadowMap, vec3(sc.xy + vec2(0.75, 0.75) * texel, z));
+  return mix(1.0, s * 0.25, uLightColor.a);
+}
+
+void main() {
+  vec3 base = vColor.rgb;
+  if (vParams.y > 0.5) {
+    fragColor = vec4(ApplyFog(base + vEmission.rgb, vWorld), vColor.a);
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  vec3 l = -uLightDir.xyz;
+  vec3 v = normalize(uCameraPos.xyz - vWorld);
+  float ndl = max(dot(n, l), 0.0);
+  float shadow = ndl > 0.0 ? ShadowAt(n, l) : 1.0;
+  vec3 hemi = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5) * uAmbientSky.a;
+  float smoothness = vEmission.a;
+  vec3 h = normalize(l + v);
+  float spec = pow(max(dot(n, h), 0.0), exp2(smoothness * 9.0 + 1.0)) * smoothness * 0.5;
+  // A little rim light keeps dark sides readable against the sky.
+  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+  vec3 direct = uLightColor.rgb * uLightDir.w * ndl * shadow;
+  vec3 color = base * (hemi + direct) + uLightColor.rgb * spec * shadow + rim * uAmbientSky.rgb + vEmission.rgb;
+  fragColor = vec4(ApplyFog(color, vWorld), vColor.a);
+}
+)";
+
+const char* const kShadowVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+void main() {
+  gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0));
+}
+)";
+
+const char* const kShadowFs = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kSkyVs = R"(
+void main() {
+  // One triangle over the whole screen, on the far plane.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFs = R"(
+out vec4 fragColor;
+void main() {
+  float t = clamp(gl_FragCoord.y / uScreen.y, 0.0, 1.0);
+  vec3 c = mix(uSkyBottom.rgb, uSkyTop.rgb, t);
+  // Half a step of dither hides the banding of a slow gradient in 8 bits.
+  float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  fragColor = vec4(c + (n - 0.5) / 255.0, 1.0);
+}
+)";
+
+const char* const kColorVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vColor = aColor;
+  vWorld = aPos;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kColorFs = R"(
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 fragColor;
+void main() { fragColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a); }
+)";
+
+const char* const kParticleVs = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;   // xyz, size
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iParams;    // rotation (radians), round
+out vec4 vColor;
+out vec2 vCorner;
+out float vRound;
+out vec3 vWorld;
+void main() {
+  float c = cos(iParams.x), s = sin(iParams.x);
+  vec2 r = vec2(aCorner.x * c - aCorner.y * s, aCorner.x * s + aCorner.y * c) * iPosSize.w;
+  vec3 world = iPosSize.xyz + uCameraRight.xyz * r.x + uCameraUp.xyz * r.y;
+  vColor = iColor;
+  vCorner = aCorner * 2.0;
+  vRound = iParams.y;
+  vWorld = world;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFs = R"(
+in vec4 vColor;
+in vec2 vCorner;
+in float vRound;
+in vec3 vWorld;
+out vec4 fragColor;
+void main() {
+  float a = vColor.a;
+  if (vRound > 0.5) a *= 1.0 - smoothstep(0.55, 1.0, length(vCorner));
+  if (a <= 0.004) discard;
+  fragColor = vec4(ApplyFog(vColor.rgb, vWorld), a);
+}
+)";
+
+const char* const kTextVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vWorld = aPos;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kTextFs = R"(
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 fragColor;
+void main() {
+  float a = vColor.a * texture(uAtlas, vUv).a;
+  if (a <= 0.004) discard;
+  fragColor = vec4(ApplyFog(vColor.rgb, vWorld), a);
+}
+)";
+
+const char* const kUiVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vec2 ndc = aPos / uScreen.xy * 2.0 - 1.0;
+  gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFs = R"(
+uniform sampler2D uTexture;
+uniform int uMode;  // 0: colour, 1: texture times colour, 2: colour with the texture's alpha
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  if (uMode == 0) {
+    fragColor = vColor;
+  } else if (uMode == 1) {
+    fragColor = texture(uTexture, vUv) * vColor;
+  } else {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
+  }
+}
+)";
+
+}  // namespace bf::shaders

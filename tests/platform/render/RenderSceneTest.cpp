@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/canvas/DrawList.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/TextLabel3D.h"
+#include "platform/render/Window.h"
+
+namespace bf {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Renders into a real GL context (run under Xvfb) and reads pixels back.
+class RenderSceneTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    window = new Window();
+    WindowSettings s;
+    s.hidden = true;
+    s.vsync = false;
+    s.targetFrameRate = 0;
+    std::string error;
+    if (!window->Open(s, &error)) {
+      delete window;
+      window = nullptr;
+      openError = error;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(window) << "no GL window: " << openError;
+    world = std::make_unique<World>();
+    render = world->AddSystem<RenderSystem>(window);
+  }
+  void TearDown() override { world.reset(); }
+
+  Camera* AddCamera(const Vec3& pos, const Vec3& euler) {
+    SceneObject* o = world->CreateObject("Main Camera");
+    o->SetTag("MainCamera");
+    o->GetTransform().SetPosition(pos);
+    o->GetTransform().SetEulerAngles(euler);
+    Camera* c = o->AddComponent<Camera>();
+    c->skyTopColor = Color(0.2f, 0.4f, 0.9f, 1);
+    c->skyBottomColor = Color(0.9f, 0.95f, 1.0f, 1);
+    return c;
+  }
+  MeshRenderer* AddMesh(const char* primitive, const Vec3& pos, const Color& color, const Vec3& scale = Vec3(1)) {
+    SceneObject* o = world->CreateObject(primitive);
+    o->GetTransform().SetPosition(pos);
+    o->GetTransform().SetLocalScale(scale);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->primitive = primitive;
+    r->GetMaterial().color = color;
+    return r;
+  }
+  Light* AddLight(const Vec3& direction) {
+    SceneObject* o = world->CreateObject("Sun");
+    o->GetTransform().LookAt(direction);
+    return o->AddComponent<Light>();
+  }
+  void Frame() {
+    world->Step(1.0 / 60.0);
+    ASSERT_TRUE(render->HasDevice());
+    ASSERT_TRUE(render->ReadPixels(pixels, width, height));
+  }
+  Rgb At(int x, int y) const {
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  Rgb At(const Vec3& screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
+  static void ExpectColor(Rgb got, Color want, int tolerance, const char* where) {
+    EXPECT_NEAR(got.r, want.r * 255, tolerance) << where;
+    EXPECT_NEAR(got.g, want.g * 255, tolerance) << where;
+    EXPECT_NEAR(got.b, want.b * 255, tolerance) << where;
+  }
+
+  static Window* window;
+  static std::string openError;
+  std::unique_ptr<World> world;
+  RenderSystem* render = nullptr;
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+};
+Window* RenderSceneTest::window = nullptr;
+std::string RenderSceneTest::openError;
+
+TEST_F(RenderSceneTest, SkyBoxAndInterfaceLandWhereExpected) {
+  Camera* cam = AddCamera(Vec3(0, 0, -10), Vec3(0));
+  AddLight(Vec3(0.3f, -0.6f, 1.0f));
+  AddMesh("box", Vec3(0), Color(0.9f, 0.05f, 0.05f, 1), Vec3(2));
+
+  DrawList2D ui;
+  auto quad = [&](Vec2 a, Vec2 b, Color c, std::shared_ptr<Image> img) {
+    uint32_t base = static_cast<uint32_t>(ui.vertices.size());
+    ui.vertices.push_back({a, {0, 0}, c});
+    ui.vertices.push_back({{b.x, a.y}, {1, 0}, c});
+    ui.vertices.push_back({b, {1, 1}, c});
+    ui.vertices.push_back({{a.x, b.y}, {0, 1}, c});
+    UiBatch batch;
+    batch.image = img;
+    batch.firstIndex = static_cast<uint32_t>(ui.indices.size());
+    batch.indexCount = 6;
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) ui.indices.push_back(base + i);
+    ui.batches.push_back(batch);
+  };
+  auto magenta = std::make_shared<Image>();
+  magenta->width = magenta->height = 2;
+  magenta->rgba = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
+  quad({0, 0}, {60, 60}, Color(0, 1, 0, 1), nullptr);                    // top-left, plain colour
+  quad({480, 900}, {540, 960}, Color(1, 1, 1, 1), magenta);             // bottom-right, textured
+  quad({0, 900}, {60, 960}, Color(1, 1, 1, 0.5f), nullptr);              // bottom-left, half alpha
+  render->SetInterfaceDrawList(&ui);
+  Frame();
+  ASSERT_EQ(width, Screen::Width());
+  ASSERT_EQ(height, Screen::Height());
+
+  // Sky: a gradient from the top colour to the bottom colour.
+  auto skyAt = [&](int y) {
+    float t = (height - y - 0.5f) / height;
+    return glm::mix(cam->skyBottomColor, cam->skyTopColor, t);
+  };
+  ExpectColor(At(270, 100), skyAt(100), 3, "sky near the top");
+  ExpectColor(At(400, 700), skyAt(700), 3, "sky lower down");
+  EXPECT_LT(At(270, 100).r + 40, At(400, 700).r) << "the top is the deeper blue";
+
+  Rgb centre = At(270, 480);
+  EXPECT_GT(centre.r, 120);
+  EXPECT_LT(centre.g, 50);
+  EXPECT_LT(centre.b, 50);
+  // The box's edges are where the camera math says they are.
+  Vec3 rightEdge = cam->WorldToScreenPoint(Vec3(1, 0, -1));
+  EXPECT_GT(At(rightEdge - Vec3(4, 0, 0)).r, 120);
+  ExpectColor(At(rightEdge + Vec3(4, 0, 0)), skyAt(static_cast<int>(rightEdge.y)), 3, "just right of the box");
+
+  ExpectColor(At(30, 30), Color(0, 1, 0, 1), 1, "plain interface quad");
+  ExpectColor(At(510, 930), Color(1, 0, 1, 1), 1, "textured interface quad");
+  ExpectColor(At(30, 930), glm::mix(skyAt(930), Color(1), 0.5f), 3, "half-transparent quad over the sky");
+}
+
+TEST_F(RenderSceneTest, DirectionalLightCastsSoftShadowsOnTheGround) {
+  Camera* cam = AddCamera(Vec3(0, 20, 0), Vec3(90, 0, 0));  // straight down
+  Light* sun = AddLight(glm::normalize(Vec3(1, -1, 0)));
+  sun->shadowStrength = 0.8f;
+  AddMesh("plane", Vec3(0), Color(0.8f, 0.8f, 0.8f, 1), Vec3(4, 1, 4));
+  AddMesh("box", Vec3(0, 2, 0), Color(0.2f, 0.2f, 0.9f, 1));
+  Frame();
+  // The box (1 unit, from 1.5 to 2.5 high) throws its shadow 1.5 to 2.5 units along +x.
+  Rgb shadowed = At(cam->WorldToScreenPoint(Vec3(2, 0, 0)));
+  Rgb lit = At(cam->WorldToScreenPoint(Vec3(-2, 0, 0)));
+  EXPECT_GT(lit.r, shadowed.r + 40) << "lit " << lit.r << " shadowed " << shadowed.r;
+  EXPECT_NEAR(lit.r, lit.b, 3) << "grey ground stays grey";
+
+  sun->shadows = ShadowMode::None;
+  Frame();
+  Rgb noShadow = At(cam->WorldToScreenPoint(Vec3(2, 0, 0)));
+  EXPECT_NEAR(noShadow.r, lit.r, 3);
+}
+
+TEST_F(RenderSceneTest, LinesParticlesAndLabelsShowUp) {
+  Camera* cam = AddCamera(Vec3(0, 0, -10), Vec3(0));
+  AddLight(Vec3(0, -1, 1));
+  SceneObject* s = world->CreateObject("String");
+  auto* line = s->AddComponent<LineRenderer>();
+  line->positions = {Vec3(-3, -3, 0), Vec3(-3, 3, 0)};
+  line->SetWidth(0.3f);
+  line->SetColor(Color(1, 1, 1, 1));
+
+  SceneObject* fx = world->CreateObject("Fx");
+  fx->SetActive(false);
+  fx->GetTransform().SetPosition(Vec3(2, 2, 0));
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->startSpeed = Vec2(0, 0);
+  ps->startSize = Vec2(1, 1);
+  ps->startLifetime = Vec2(100, 100);
+  ps->shapeRadius = 0;
+  ps->roundParticles = false;
+  ps->startColor = Color(1, 1, 0, 1);
+  fx->SetActive(true);
+  ps->Emit(1);
+
+  SceneObject* label = world->CreateObject("Metres");
+  label->GetTransform().SetPosition(Vec3(0, -2, 0));
+  auto* text = label->AddComponent<TextLabel3D>();
+  text->text = "MMM";
+  text->characterSize = 1.5f;
+  text->color = Color(0, 0, 0, 1);
+  text->shadow = false;
+  Frame();
+
+  ExpectColor(At(cam->WorldToScreenPoint(Vec3(-3, 0, 0))), Color(1, 1, 1, 1), 2, "line");
+  ExpectColor(At(cam->WorldToScreenPoint(Vec3(2, 2, 0))), Color(1, 1, 0, 1), 2, "square particle");
+  EXPECT_EQ(render->Stats().particles, 1);
+  // Dark glyph pixels inside the label's box, none outside it.
+  Vec3 a = cam->WorldToScreenPoint(Vec3(-2, -1.2f, 0)), b = cam->WorldToScreenPoint(Vec3(2, -2.8f, 0));
+  auto darkIn = [&](const Vec3& from, const Vec3& to) {
+    int n = 0;
+    for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y)
+      for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x)
+        if (At(x, y).r < 60) ++n;
+    return n;
+  };
+  EXPECT_GT(darkIn(a, b), 200) << "label glyphs";
+  Vec3 up = cam->WorldToScreenPoint(Vec3(0, 3, 0)) - cam->WorldToScreenPoint(Vec3(0));
+  EXPECT_EQ(darkIn(a + up, b + up), 0) << "nothing dark above the label";
+  EXPECT_GT(render->Stats().textQuads, 0);
+}
+
+TEST_F(RenderSceneTest, ManyRenderersOfOneMeshDrawInOneCall) {
+  AddCamera(Vec3(0, 0, -30), Vec3(0));
+  for (int i = 0; i < 60; ++i)
+    AddMesh("sphere", Vec3((i % 10) - 4.5f, (i / 10) - 2.5f, 0), Color(i / 60.0f, 0.5f, 1 - i / 60.0f, 1),
+            Vec3(0.8f));
+  // One far off to the side is culled.
+  AddMesh("sphere", Vec3(500, 0, 0), Color(1), Vec3(1));
+  Frame();
+  EXPECT_EQ(render->Stats().meshInstances, 60);
+  // One instanced draw for the spheres, one for the sky; no light means no shadow pass.
+  EXPECT_EQ(render->Stats().drawCalls, 2);
+}
+
+TEST_F(RenderSceneTest, ResolutionRequestLowersTheRenderSizeNotTheWindow) {
+  int windowW = window->DrawableWidth(), windowH = window->DrawableHeight();
+  AddCamera(Vec3(0, 0, -10), Vec3(0));
+  AddMesh("box", Vec3(0), Color(0.9f, 0.05f, 0.05f, 1), Vec3(2));
+  Screen::SetResolution(windowW / 2, windowH / 2, true);
+  window->PumpEvents();
+  Frame();
+  EXPECT_EQ(window->DrawableWidth(), windowW);
+  EXPECT_EQ(width, windowW / 2);
+  EXPECT_EQ(height, windowH / 2);
+  EXPECT_EQ(Screen::Width(), windowW / 2) << "the game sees the size it renders at";
+  EXPECT_GT(At(width / 2, height / 2).r, 120);
+  EXPECT_LT(At(width / 2, height / 2).g, 50);
+  // Back to full size for the other tests.
+  Screen::SetResolution(windowW, windowH, false);
+  window->PumpEvents();
+  Frame();
+  EXPECT_EQ(width, windowW);
+}
+
+TEST_F(RenderSceneTest, ScreenshotWritesThePng) {
+  AddCamera(Vec3(0, 0, -10), Vec3(0));
+  auto path = std::filesystem::temp_directory_path() / ("bf_shot_" + std::to_string(::getpid()) + ".png");
+  Frame();
+  ASSERT_TRUE(render->SaveScreenshot(path.string()));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> head(24);
+  in.read(reinterpret_cast<char*>(head.data()), 24);
+  ASSERT_EQ(in.gcount(), 24);
+  EXPECT_EQ(head[1], 'P');
+  EXPECT_EQ(head[2], 'N');
+  EXPECT_EQ(head[3], 'G');
+  auto be32 = [&](int o) { return (head[o] << 24) | (head[o + 1] << 16) | (head[o + 2] << 8) | head[o + 3]; };
+  EXPECT_EQ(be32(16), width);
+  EXPECT_EQ(be32(20), height);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(render->SaveScreenshot("/nonexistent-dir/shot.png"));
+}
+
+}  // namespace
+}  // namespace bf

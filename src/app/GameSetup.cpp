@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "app/Options.h"
+#include "app/GameState.h"
 #include "ads/AdsTypes.h"
 #include "analytics/AnalyticsTypes.h"
 #include "audio/AudioGameTypes.h"
@@ -12,10 +13,14 @@
 #include "persistence/PersistenceTypes.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/canvas/CanvasTypes.h"
+#include "platform/core/Log.h"
 #include "platform/core/StateReport.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/canvas/CanvasSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/Window.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/sound/AudioSystem.h"
@@ -56,16 +61,33 @@ void AddStateFields() {
     if (!PlayerDataManager::HasPlayerData()) return nullptr;
     return PlayerDataManager::playerData().TrackingData.TotalSessions;
   });
+  AddGameStateFields();
 }
 
-void InstallSystems(World& world, const Options& options) {
+bool ApplyStartLevel(const Options& options) {
+  // The boot loads the player data a few frames before the main scene, whose level manager builds
+  // the level 0.1 s after it wakes: setting levelIndex as soon as the data is there lands in time.
+  if (!options.level) return true;
+  if (!PlayerDataManager::HasPlayerData()) return false;
+  PlayerDataManager::playerData().CommonData.levelIndex = *options.level;
+  Log::Info("Starting at level index " + std::to_string(*options.level));
+  return true;
+}
+
+void InstallSystems(World& world, const Options& options, Window* window) {
   world.AddSystem<InputSystem>();
   world.AddSystem<TweenSystem>();
   world.AddSystem<PhysicsSystem>();
+  world.AddSystem<RunCounters>();
   AudioDeviceOptions audio;
   audio.backend = options.headless ? AudioBackend::Null : AudioBackend::Sdl;
   audio.captureFile = options.audioOut;
   world.AddSystem<AudioSystem>(audio);
+  auto* canvas = world.GetOrAddSystem<CanvasSystem>();
+  if (window) {
+    auto* render = world.AddSystem<RenderSystem>(window);
+    render->SetInterfaceSource([canvas]() -> const DrawList2D* { return &canvas->BuildDrawList(); });
+  }
 }
 
 }  // namespace bf::app

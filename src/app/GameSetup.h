@@ -2,6 +2,7 @@
 
 namespace bf {
 class World;
+class Window;
 }
 
 namespace bf::app {
@@ -12,7 +13,10 @@ struct Options;
 void RegisterAllTypes();
 // Game fields of the --state-out snapshot.
 void AddStateFields();
+// Development switch --level: sets the player data's levelIndex once the boot has loaded the
+// player data (call after every frame until it returns true; true at once without --level).
+bool ApplyStartLevel(const Options& options);
 // Installs the engine systems a run needs: rendering and the real audio device only in a window.
-void InstallSystems(World& world, const Options& options);
+void InstallSystems(World& world, const Options& options, Window* window);
 
 }  // namespace bf::app

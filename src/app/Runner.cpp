@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Bot.h"
 #include "app/GameSetup.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -13,6 +14,8 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/io/Application.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 #include "platform/services/CloudAnalytics.h"
 
 namespace bf::app {
@@ -40,15 +43,37 @@ bool Runner::Setup(std::string& error) {
     // started it (its worker is joined after every frame) and lands on the next one.
     CloudAnalytics::Settings().checkLatencySeconds = 0.0;
   }
+  if (!opt_.screenshot.empty() && opt_.headless) {
+    error = "--screenshot needs a window (run without --headless, under xvfb-run when there is no display)";
+    return false;
+  }
+  if (!opt_.headless) {
+    window_ = std::make_unique<Window>();
+    WindowSettings ws;
+    ws.width = opt_.windowWidth;
+    ws.height = opt_.windowHeight;
+    std::string windowError;
+    if (!window_->Open(ws, &windowError)) {
+      error = "cannot open a window: " + windowError + " (use --headless to run without one)";
+      return false;
+    }
+    window_->SetQuitCallback([this] { stop_ = true; });
+    window_->SetPauseCallback([this](bool paused) {
+      if (world_) world_->SetPaused(paused);
+    });
+  } else {
+    Screen::SetSize(opt_.windowWidth, opt_.windowHeight);
+  }
   RegisterAllTypes();
   world_ = std::make_unique<World>();
-  InstallSystems(*world_, opt_);
+  InstallSystems(*world_, opt_, window_.get());
   std::string listError;
   if (!LoadBuildList(*world_, listError)) {
     error = listError;
     return false;
   }
   AddStateFields();
+  if (opt_.autoplay) bot_ = std::make_unique<Bot>();
   StateReport::Set("frame", [this] { return world_->time.frameCount; });
   StateReport::Set("gameTime", [this] { return world_->time.time; });
   StateReport::Set("activeScene", [this] { return world_->ActiveScene().BuildIndex(); });
@@ -141,22 +166,37 @@ int Runner::Run() {
   FrameClock& clock = opt_.headless ? static_cast<FrameClock&>(fixedClock) : realClock;
   clock.NextFrameSeconds();
   while (!ShouldStop()) {
+    if (window_ && !window_->PumpEvents()) break;
     DispatchDueEvents();
     if (ShouldStop()) break;
+    // The bot presses like a player: its taps land in the input queue before the frame reads it.
+    if (bot_) bot_->Think();
     world_->Step(opt_.headless ? frameSeconds : clock.NextFrameSeconds());
+    if (window_) window_->Present();
     if (opt_.headless) CloudAnalytics::JoinWorkers();
+    if (!startLevelApplied_) startLevelApplied_ = ApplyStartLevel(opt_);
     for (auto& k : keysToRelease_) Input::InjectKey(k, false);
     keysToRelease_.clear();
   }
-  world_->Quit();
+  if (!opt_.screenshot.empty()) {
+    auto* render = world_->GetSystem<RenderSystem>();
+    if (!render || !render->SaveScreenshot(opt_.screenshot)) {
+      Log::Error("cannot write the screenshot " + opt_.screenshot);
+      exitCode_ = 1;
+    }
+  }
+  // The snapshot is taken before quitting: the managers let go of their instances on quit.
   WriteState();
+  world_->Quit();
   if (Log::ErrorCount() > 0) {
     std::fprintf(stderr, "balloon-flight: %d engine error(s) logged\n", Log::ErrorCount());
     exitCode_ = exitCode_ ? exitCode_ : 1;
   }
   Log::Info("Ran " + std::to_string(world_->time.frameCount) + " frames, " +
             std::to_string(world_->time.time) + " s of game time");
+  bot_.reset();
   world_.reset();
+  window_.reset();
   StateReport::Clear();
   return exitCode_;
 }

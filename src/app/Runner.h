@@ -10,9 +10,12 @@
 namespace bf {
 class World;
 class SceneObject;
+class Window;
 }
 
 namespace bf::app {
+
+class Bot;
 
 // Screen-pixel centre of an interface element; false when the object has no rectangle.
 bool ScreenCentreOf(SceneObject* element, Vec2& centre);
@@ -34,7 +37,10 @@ class Runner {
   void WriteState();
 
   Options opt_;
+  std::unique_ptr<Window> window_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<Bot> bot_;
+  bool startLevelApplied_ = false;
   std::vector<ScriptEvent> script_;
   size_t nextEvent_ = 0;
   std::vector<std::string> keysToRelease_;

@@ -1,0 +1,142 @@
+#include "app/GameState.h"
+
+#include "flight/BallonManager.h"
+#include "level/LevelManager.h"
+#include "persistence/PlayerDataManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/StateReport.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "ui/Uimanager.h"
+
+using nlohmann::json;
+
+namespace bf::app {
+
+namespace {
+
+// Managers are scene-bound: before the main scene there are none, and asking Instance() would
+// make one; a manager nobody has asked for yet is found in the scene.
+template <typename T>
+T* Existing() {
+  if (!T::IsDestroyed()) return T::Instance();
+  return World::HasCurrent() ? World::Current().FindFirst<T>() : nullptr;
+}
+BallonManager* Balloons() { return Existing<BallonManager>(); }
+LevelManager* Level() { return Existing<LevelManager>(); }
+Uimanager* Ui() { return Existing<Uimanager>(); }
+
+template <typename E>
+json EnumText(E value) {
+  const int i = static_cast<int>(value);
+  return std::string(EnumNames<E>::names[i]);
+}
+
+RunCounters* Counters() { return World::HasCurrent() ? World::Current().GetSystem<RunCounters>() : nullptr; }
+
+}  // namespace
+
+void RunCounters::CountEnd() {
+  if (endSinceHud_) return;
+  endSinceHud_ = true;
+  if (distanceEnds++ == 0) gameOversBeforeFirstEnd = gameOvers;
+}
+
+void RunCounters::EndFrame() {
+  Uimanager* ui = Ui();
+  LevelManager* level = ui ? Level() : nullptr;
+  if (!ui || !level) {
+    lastScreen_ = -1;
+    return;
+  }
+  const bool challenge = level->isInChallenge;
+  if (challenge && !inChallenge_) CountEnd();
+  inChallenge_ = challenge;
+
+  const SCREEN_TYPE screen = ui->currenScreen;
+  const int now = static_cast<int>(screen);
+  if (now != lastScreen_) {
+    if (screen == SCREEN_TYPE::GameOver) ++gameOvers;
+    if (screen == SCREEN_TYPE::Winscreen) {
+      ++wins;
+      CountEnd();
+    }
+    if (screen == SCREEN_TYPE::Hud) endSinceHud_ = false;
+  }
+  lastScreen_ = now;
+}
+
+
+void AddGameStateFields() {
+  StateReport::Set("levelName", []() -> json {
+    LevelManager* lm = Level();
+    if (!lm) return nullptr;
+    if (SceneObject* level = lm->currentLevel.Get()) return level->Name();
+    return lm->GetLevelName();
+  });
+  StateReport::Set("screen", []() -> json {
+    Uimanager* ui = Ui();
+    return ui ? EnumText(ui->currenScreen) : json(nullptr);
+  });
+  StateReport::Set("isInMenu", []() -> json {
+    Uimanager* ui = Ui();
+    return ui ? json(ui->isInMenu) : json(nullptr);
+  });
+  StateReport::Set("balloons", []() -> json {
+    BallonManager* bm = Balloons();
+    return bm ? json(bm->list.size()) : json(nullptr);
+  });
+  StateReport::Set("hips", []() -> json {
+    BallonManager* bm = Balloons();
+    SceneObject* hips = bm ? bm->GetPlayerHips() : nullptr;
+    if (!hips) return nullptr;
+    const Vec3 p = hips->GetTransform().Position();
+    return json{{"x", p.x}, {"y", p.y}, {"z", p.z}};
+  });
+  StateReport::Set("isGameover", []() -> json {
+    BallonManager* bm = Balloons();
+    return bm ? json(bm->isGameover) : json(nullptr);
+  });
+  StateReport::Set("heightType", []() -> json {
+    LevelManager* lm = Level();
+    return lm ? EnumText(lm->heightType) : json(nullptr);
+  });
+  StateReport::Set("tutoIndex", []() -> json {
+    LevelManager* lm = Level();
+    return lm ? json(lm->tutoIndex) : json(nullptr);
+  });
+  StateReport::Set("isInTuto", []() -> json {
+    LevelManager* lm = Level();
+    return lm ? json(lm->isInTuto) : json(nullptr);
+  });
+  StateReport::Set("coinCollected", []() -> json {
+    LevelManager* lm = Level();
+    return lm ? json(lm->coinCollected) : json(nullptr);
+  });
+  StateReport::Set("rivals", []() -> json {
+    BallonManager* bm = Balloons();
+    if (!bm) return nullptr;
+    int n = 0;
+    for (auto& f : bm->fakeList)
+      if (f) ++n;
+    return n;
+  });
+  StateReport::Set("gameOvers", []() -> json {
+    RunCounters* c = Counters();
+    return c ? json(c->gameOvers) : json(nullptr);
+  });
+  StateReport::Set("wins", []() -> json {
+    RunCounters* c = Counters();
+    return c ? json(c->wins) : json(nullptr);
+  });
+  StateReport::Set("distanceEnds", []() -> json {
+    RunCounters* c = Counters();
+    return c ? json(c->distanceEnds) : json(nullptr);
+  });
+  StateReport::Set("gameOversBeforeFirstEnd", []() -> json {
+    RunCounters* c = Counters();
+    return c && c->gameOversBeforeFirstEnd >= 0 ? json(c->gameOversBeforeFirstEnd) : json(nullptr);
+  });
+}
+
+}  // namespace bf::app

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/core/EngineSystem.h"
+
+namespace bf::app {
+
+// Counts, at the end of every frame, how often this run reached a game over and a win (a
+// transition of the screen manager into the game-over or the win screen) and the distance end of
+// a level (the distance challenge starting, or a win without one since play last resumed).
+class RunCounters : public EngineSystem {
+ public:
+  void EndFrame() override;
+  int gameOvers = 0;
+  int wins = 0;
+  int distanceEnds = 0;
+  // Game overs before the first distance end; -1 until there is one.
+  int gameOversBeforeFirstEnd = -1;
+
+ private:
+  void CountEnd();
+  int lastScreen_ = -1;
+  bool inChallenge_ = false;
+  bool endSinceHud_ = false;
+};
+
+// The game's fields of the --state-out snapshot (level, screens, figure, tutorial, coins,
+// rivals and the run counters of the current world's RunCounters).
+void AddGameStateFields();
+
+}  // namespace bf::app

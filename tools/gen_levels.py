@@ -472,7 +472,7 @@ def normals(p):
             kind = order[k % len(order)]
             k += 1
             x = section(lv, kind, x, vertical, n)
-            x += step
+            x += step + switch_room(kind, order[k % len(order)], p)
         specs.append(("Normal", lv))
     return specs
 
@@ -494,9 +494,18 @@ def hards(p):
         while x < length - 6 * p:
             x = section(lv, order[k % len(order)], x, vertical, 10 + n)
             k += 1
-            x += step
+            x += step + switch_room(order[(k - 1) % len(order)], order[k % len(order)], p)
         specs.append(("Hard", lv))
     return specs
+
+
+def switch_room(done, next_kind, p):
+    """Extra run-up between a section flown over high and one flown under low, or back: the dive
+    takes a free fall and the climb a balloon's first seconds."""
+    high, low = {"tower"}, {"hanging", "ceiling"}
+    if (done in high and next_kind in low) or (done in low and next_kind in high):
+        return 1.5 * p
+    return 0.0
 
 
 def section(lv, kind, x, vertical, difficulty):
@@ -522,20 +531,26 @@ def section(lv, kind, x, vertical, difficulty):
         lv.saw(x + 1.4, y)
         lv.coins(x - 2, y + 5, n=3)
         return x + 3
+    # A coin tugs hard at the limb that takes it, so no coins sit in the narrow ways past towers,
+    # hanging saws and ceiling spikes, where the figure has no room to be pushed: they lead up to
+    # the obstacle or reward getting past it.
     if kind == "tower":
         h = min(6 + d * 0.4, 11) if not vertical else min(26 + d, 37)
         end = lv.tower(x + 1.4, h)
-        lv.coins(x - 1, h + 5, n=3, dx=2)
+        lv.coins(x - 14, h + 5, n=3, dx=2)
         return end
     if kind == "hanging":
         bottom = (17.0 - min(d * 0.2, 4.0)) if not vertical else top - 8.0
         end = lv.hanging(x + 1.4, bottom, top + 10)
-        lv.coins(x - 2, bottom - 5, n=3, dx=2)
+        lv.coins(end + 4, bottom - 3, n=3, dx=2)
         return end
     if kind == "ceiling":
-        bottom = (19.5 - min(d * 0.15, 2.5)) if not vertical else top + 3.0
-        end = lv.ceiling(x, bottom, n=1 + min(d // 6, 2))
-        lv.coins(x, bottom - 6, n=4)
+        # no lower than 18: a balloon climbs about 9 units before it may be popped, and the hover
+        # under the spikes needs that room above the ground
+        bottom = (19.5 - min(d * 0.15, 1.5)) if not vertical else top + 3.0
+        # at most two pieces: under a longer run the hover has to hold for several balloon lives
+        end = lv.ceiling(x, bottom, n=1 + min(d // 6, 1))
+        lv.coins(end + 4, bottom - 3, n=4)
         return end
     if kind == "fan":
         end = lv.fan(x, "up")
@@ -614,6 +629,9 @@ def scenery(max_x):
     return {"name": "Scenery", "children": kids}
 
 
+SHOP_ITEMS = [f"Shop/Items/{n}" for n in ("Base", "Sunny", "Mint", "Grape")]
+
+
 def main_scene(pools, max_x):
     models = {k: asset_or_none(f"Models/{k}") for k in ("Player", "PlayerSD", "Rival")}
     vfx = {k: asset_or_none(f"Templates/Effects/{k}") for k in
@@ -665,8 +683,7 @@ def main_scene(pools, max_x):
         {"name": "Managers", "children": [
             {"name": "LevelManager", "components": [level_mgr]},
             {"name": "BallonManager", "components": [balloon_mgr]},
-            {"name": "Uimanager", "components": [{"type": "Uimanager"}]},
-            {"name": "PlayArea", "components": [{"type": "PlayAreaTap"}]},
+            {"name": "ShopManager", "components": [{"type": "ShopManager", "listItem": SHOP_ITEMS}]},
             # Figures (layer 8) pass through balloons (layer 9).
             {"name": "Physics", "components": [{"type": "PhysicsSettings", "ignoreLayerPairs": [[8, 9]]}]},
         ]},
@@ -700,6 +717,8 @@ def main_scene(pools, max_x):
             {"name": "DistanceCount", "active": False, "position": [0, 0, 0]},
         ]},
         scenery(max_x),
+        # Every screen, the HUD and the screen manager (tools/gen_ui.py).
+        {"name": "UI", "template": "UI/Screens"},
     ]
     # Leave out fields whose asset is missing rather than naming a file that is not there.
     for comp in (balloon_mgr,):

@@ -82,6 +82,14 @@ class TandrelAdsManager : public GenericSingleton<TandrelAdsManager> {
   int GetTotalAdImpressions() const;
   int GetTotalAdScore() const;
 
+  // Plays a rewarded ad; OnRewardedAdComplete when it pays, OnRewardedAdClosed when none could
+  // be shown.
+  void ShowReward(const std::string& placementId);
+  // Wants the banner on screen; shows it once a banner has loaded.
+  void ShowBannerWhenReady();
+  // The between-levels moment: the pacing rule decides; ends with OnInterstitialClosed.
+  void ShowInterstitial(const std::string& placementId);
+
   static void ResetSharedStatics();
 
  protected:

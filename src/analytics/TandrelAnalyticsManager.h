@@ -31,6 +31,8 @@ class TandrelAnalyticsManager : public GenericSingleton<TandrelAnalyticsManager>
   // "Level_end" (cloud) and the ten-level attribution milestone.
   void TrackLeveEnd(bool victory, int bonus);
   void SetProperties();
+  // A tap on a tracked control: the event alone, or with one text parameter.
+  void TrackButtonTap(GameEvents eventName, const std::string& paramterName, const std::string& parameterValue);
 
   static void ResetSharedStatics();
 

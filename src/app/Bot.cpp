@@ -1,79 +1,303 @@
 #include "app/Bot.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 
 #include "flight/Ballon.h"
 #include "flight/BallonManager.h"
+#include "flight/LightObstacle.h"
 #include "level/LevelManager.h"
+#include "persistence/PlayerDataManager.h"
+#include "platform/canvas/EventSystem.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "ui/Uimanager.h"
+#include "ui/ControlBindings.h"
+#include "ui/UiAutomation.h"
 
 namespace bf::app {
 
-Bot::Bot() {}
+namespace {
+
+constexpr int kBalloonMask = 1 << 9;
+// A tap is down in the next frame and up in the one after; the next waits for that.
+constexpr double kTapGap = 2.5 / 60.0;
+// The flight plane is z = 0; what lies well in front of or behind it cannot touch the figure.
+constexpr float kPlaneDepth = 2.0f;
+// Lowest hips height the bot flies at: the feet stay off the ground.
+constexpr float kLowestHips = 3.2f;
+// Radius of a grown balloon body (0.3 scaled by 2) with a little room.
+constexpr float kBalloonRadius = 0.7f;
+
+// World-space bounds of a collider, from its shape through its object's transform.
+void ColliderBounds(const Collider& c, Vec3& lo, Vec3& hi) {
+  const ColliderShape s = c.Shape();
+  Vec3 half;
+  switch (s.kind) {
+    case ColliderShape::Box: half = s.size * 0.5f; break;
+    case ColliderShape::Sphere: half = Vec3(s.radius); break;
+    case ColliderShape::Capsule:
+    default:
+      half = Vec3(s.radius);
+      half[s.direction] = std::max(s.radius, s.height * 0.5f);
+      break;
+  }
+  const Mat4& m = c.GetTransform().LocalToWorld();
+  lo = Vec3(1e30f);
+  hi = Vec3(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner = c.center + Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+    Vec3 w = Vec3(m * Vec4(corner, 1.0f));
+    lo = glm::min(lo, w);
+    hi = glm::max(hi, w);
+  }
+}
+
+bool InPlane(const Vec3& lo, const Vec3& hi) { return lo.z < kPlaneDepth && hi.z > -kPlaneDepth; }
+
+bool TaggedKillzone(const SceneObject* o) {
+  for (; o; o = o->Parent())
+    if (o->CompareTag("Killzone")) return true;
+  return false;
+}
+
+bool Breakable(const SceneObject* o) {
+  for (; o; o = o->Parent())
+    if (o->GetComponent<LightObstacle>()) return true;
+  return false;
+}
+
+// Height the hips hang at under balloons held at their ceiling in this section.
+float CruiseHeight(const LevelManager& level) {
+  float c = 15.0f;
+  if (level.heightType == HEIGHTTYPE::High) c = level.clampMinHeight;
+  if (level.heightType == HEIGHTTYPE::End) c = level.clampMaxHeight;
+  return c + 4.0f - 1.2f;
+}
+
+bool Overlaps(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
+
+}  // namespace
+
+Bot::Bot() : Bot(Settings{}) {}
+Bot::Bot(Settings settings) : settings_(settings) {}
+
+// --- taps -------------------------------------------------------------------------------------
 
 bool Bot::TapAt(const Vec2& px) {
+  if (px.x < 0 || px.y < 0 || px.x >= Screen::Width() || px.y >= Screen::Height()) return false;
+  // A press meant for the play area must land on it, not on the HUD's controls and panels.
+  if (SceneObject* hit = UiEvents::Raycast(px))
+    if (!hit->GetComponentInParent<PointerDownAction>()) return false;
   Input::InjectTap(px);
-  lastTap_ = World::Current().time.unscaledTime;
+  lastTap_ = now_;
+  ++taps_;
   return true;
 }
 
-bool Bot::TapSky() { return TapAt(Vec2(Screen::Width() * 0.8f, Screen::Height() * 0.15f)); }
-
-bool Bot::TapBalloon(Ballon* b) {
+bool Bot::TapSky() {
+  // Empty sky: a point whose ray meets no balloon (the player's or a rival's), like a player
+  // who taps beside the balloons. Upper right first, away from the figure on the left.
   Camera* cam = Camera::Main();
-  SceneObject* body = b->Owner()->GetChild(0);
-  if (!cam || !body) return false;
-  Vec3 s = cam->WorldToScreenPoint(body->GetTransform().Position());
-  return TapAt(Vec2(s.x, s.y));
+  if (!cam) return false;
+  static constexpr float kCandidates[][2] = {{0.85f, 0.12f}, {0.65f, 0.1f}, {0.9f, 0.35f}, {0.15f, 0.1f},
+                                             {0.5f, 0.9f},   {0.9f, 0.8f},  {0.1f, 0.85f}};
+  for (const auto& c : kCandidates) {
+    const Vec2 px(c[0] * static_cast<float>(Screen::Width()), c[1] * static_cast<float>(Screen::Height()));
+    const Ray r = cam->ScreenPointToRay(px);
+    RaycastHit hit;
+    if (!Physics::Raycast(r.origin, r.direction, 100000.0f, kBalloonMask, hit) && TapAt(px)) return true;
+  }
+  return false;
 }
 
-void Bot::Think() {
-  World& w = World::Current();
-  double now = w.time.unscaledTime;
-  if (Uimanager::IsDestroyed() || LevelManager::IsDestroyed() || BallonManager::IsDestroyed()) return;
-  Uimanager* ui = Uimanager::Instance();
-  BallonManager* bm = BallonManager::Instance();
-  if (now - lastTap_ < 0.05) return;
-  static int nAdd = std::getenv("BOT_N") ? std::atoi(std::getenv("BOT_N")) : 3;
-  static double popAt = std::getenv("BOT_POP") ? std::atof(std::getenv("BOT_POP")) : 8.0;
-  if (ui->currenScreen == SCREEN_TYPE::Home && now > 1.0) {
+bool Bot::TapBalloon(Ballon& b) {
+  Camera* cam = Camera::Main();
+  SceneObject* body = b.Owner()->GetChild(0);
+  if (!cam || !body || !body->ActiveInHierarchy()) return false;
+  const Vec3 s = cam->WorldToScreenPoint(body->GetTransform().Position());
+  if (s.z <= 0.0f) return false;
+  const Vec2 px(s.x, s.y);
+  // Only a press that would land on this balloon (and not on one in front of it).
+  const Ray r = cam->ScreenPointToRay(px);
+  RaycastHit hit;
+  if (!Physics::Raycast(r.origin, r.direction, 100000.0f, kBalloonMask, hit) || hit.gameObject != body) return false;
+  return TapAt(px);
+}
+
+// --- the level ahead ----------------------------------------------------------------------------
+
+void Bot::ScanLevel(LevelManager& level) {
+  scannedLevel_ = level.currentLevel;
+  scannedAt_ = now_;
+  boxes_.clear();
+  goalX_ = 1e9f;
+  goalY0_ = -1e9f;
+  goalY1_ = 1e9f;
+  if (SceneObject* root = level.currentLevel.Get()) {
+    for (Collider* c : root->GetComponentsInChildren<Collider>()) {
+      if (c->isTrigger || !c->Enabled()) continue;
+      const SceneObject* o = c->Owner();
+      const bool kill = TaggedKillzone(o);
+      if (!kill && !Breakable(o)) continue;
+      Vec3 lo, hi;
+      ColliderBounds(*c, lo, hi);
+      if (!InPlane(lo, hi)) continue;
+      boxes_.push_back(Box{lo.x, hi.x, lo.y, hi.y, !kill});
+    }
+  }
+  // Stacked pieces (a column of saws) act as one obstacle: merge what overlaps along x and
+  // touches along y.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < boxes_.size() && !merged; ++i)
+      for (size_t j = i + 1; j < boxes_.size() && !merged; ++j) {
+        Box& a = boxes_[i];
+        const Box& b = boxes_[j];
+        if (a.soft != b.soft || !Overlaps(a.x0, a.x1, b.x0, b.x1) || a.y0 > b.y1 + 0.5f || b.y0 > a.y1 + 0.5f) continue;
+        a = Box{std::min(a.x0, b.x0), std::max(a.x1, b.x1), std::min(a.y0, b.y0), std::max(a.y1, b.y1), a.soft};
+        boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+      }
+  }
+  // The distance end: its challenge trigger has to be flown through, not over.
+  if (SceneObject* end = level.endObject.Get()) {
+    for (Collider* c : end->GetComponentsInChildren<Collider>()) {
+      if (!c->isTrigger || !c->Owner()->CompareTag("EndDistanceStart2")) continue;
+      Vec3 lo, hi;
+      ColliderBounds(*c, lo, hi);
+      goalX_ = lo.x;
+      goalY0_ = lo.y;
+      goalY1_ = hi.y;
+    }
+  }
+}
+
+Bot::Band Bot::CorridorAhead(float x, float y, float vx, float cruise, float lowOff, float highOff,
+                             bool includeSoft) const {
+  const float ahead = std::max(vx, 2.5f);
+  auto build = [&](float ceilAhead, float floorAhead) {
+    Band b{kLowestHips, cruise + 10.0f};
+    for (const Box& box : boxes_) {
+      if (box.soft && !includeSoft) continue;
+      const float m = box.soft ? 0.2f : settings_.margin;
+      // Overhead: it hangs in the air and reaches above the cruising hips, so the way is under it.
+      const bool overhead = box.y0 > 4.0f && box.y1 > cruise - 0.5f;
+      if (overhead) {
+        // Sinking under it takes the pops and a free fall (from rest, about 9 units/s²); the
+        // balloons trail a little behind the figure.
+        const float limit = box.y0 - highOff - m;
+        const float drop = std::max(0.0f, y - limit);
+        const float need = ceilAhead < settings_.lookAhead ? ceilAhead : std::max(ceilAhead, std::sqrt(2.0f * drop / 9.0f) + 0.9f);
+        if (Overlaps(box.x0, box.x1, x - 2.5f, x + ahead * need + 1.5f)) b.hi = std::min(b.hi, limit);
+      } else if (Overlaps(box.x0, box.x1, x - 1.5f, x + ahead * floorAhead + 1.5f)) {
+        b.lo = std::max(b.lo, box.y1 - lowOff + m);
+      }
+    }
+    return b;
+  };
+  Band band = build(settings_.lookAhead, settings_.floorLookAhead);
+  // Something overhead far ahead and something below close by: deal with the near one first.
+  if (band.lo > band.hi) band = build(0.6f, 0.6f);
+  if (band.lo > band.hi) band = build(0.0f, 0.25f);
+  if (goalX_ - x < 35.0f && goalX_ > x - 4.0f) {
+    band.hi = std::min(band.hi, goalY1_ - highOff - 1.0f);
+    band.lo = std::max(band.lo, goalY0_ + 2.0f);
+  }
+  return band;
+}
+
+// --- flight ---------------------------------------------------------------------------------
+
+void Bot::ThinkFlight(BallonManager& bm, LevelManager& level) {
+  if (bm.isGameover || !level.CanControl()) return;
+  SceneObject* hipsObj = bm.GetPlayerHips();
+  // Inside a teleporter the figure is away for a moment.
+  if (!hipsObj || !hipsObj->ActiveInHierarchy() || !bm.player) return;
+  const Vec3 p = hipsObj->GetTransform().Position();
+  const Vec3 v = bm.hips ? bm.hips->Velocity() : Vec3(0.0f);
+
+  if (scannedLevel_.Get() != level.currentLevel.Get() || now_ - scannedAt_ > 1.0) ScanLevel(level);
+
+  // How far the figure reaches below its hips, and its balloons above.
+  float lowOff = -1.8f, highOff = 0.5f;
+  for (Rigidbody* rb : bm.player->GetComponentsInChildren<Rigidbody>()) {
+    const float dy = rb->GetTransform().Position().y - p.y;
+    lowOff = std::min(lowOff, dy - 0.3f);
+    highOff = std::max(highOff, dy + 0.3f);
+  }
+  lowOff = std::max(lowOff, -3.5f);
+  int active = 0;
+  std::vector<Ballon*> poppable;
+  for (auto& ref : bm.list) {
+    Ballon* b = ref.Get();
+    if (!b || b->IsPopping()) continue;
+    ++active;
+    if (SceneObject* body = b->Owner()->GetChild(0))
+      highOff = std::max(highOff, body->GetTransform().Position().y + kBalloonRadius - p.y);
+    if (!b->isInvulnerable) poppable.push_back(b);
+  }
+  // A balloon about to be added will fly above the figure too.
+  highOff = std::clamp(highOff, 3.6f, 6.5f);
+
+  const float cruise = CruiseHeight(level);
+  Band band = CorridorAhead(p.x, p.y, v.x, cruise, lowOff, highOff, true);
+  if (band.lo > band.hi) band = CorridorAhead(p.x, p.y, v.x, cruise, lowOff, highOff, false);
+
+  const bool tutorialAdds =
+      level.tutoIndex <= 1 && PlayerDataManager::playerData().CommonData.levelIndex <= 0;
+  const bool canPop = !tutorialAdds && !poppable.empty();
+  // Highest balloon first: it is the one that meets what hangs overhead.
+  std::sort(poppable.begin(), poppable.end(), [](Ballon* a, Ballon* b) {
+    return a->Owner()->GetChild(0)->GetTransform().Position().y > b->Owner()->GetChild(0)->GetTransform().Position().y;
+  });
+  auto popOne = [&] {
+    for (Ballon* b : poppable)
+      if (TapBalloon(*b)) return true;
+    return false;
+  };
+
+  if (band.hi >= cruise - 0.3f) {
+    // Cruise under the ceiling with a few balloons to spare.
+    if (active < settings_.cruiseBalloons || (p.y < band.lo && active < 8)) TapSky();
+    return;
+  }
+
+  // Hover in [lo, hi]: pop to sink, add to climb. A balloon lifts within a few tenths of a
+  // second and cannot be popped for 1.5 s, so act on where the hips will be.
+  const float mid = 0.5f * (band.lo + band.hi);
+  // Highest point if the balloons went now (a climb carries on for a moment), and lowest point of
+  // a fall stopped by a balloon pressed now (it takes hold after a couple of frames).
+  const float up = std::max(v.y, 0.0f), down = std::min(v.y, 0.0f);
+  const float apex = p.y + v.y * 0.15f + up * up / 18.0f;
+  const float bottom = p.y + down * 0.05f - down * down / 150.0f;
+  if ((apex > band.hi || p.y > band.hi - 0.2f) && canPop) {
+    popOne();
+  } else if (bottom < band.lo + 0.6f && active == 0) {
     TapSky();
-    phase_ = 1;
-    phaseStart_ = now;
-    return;
+  } else if (p.y < band.lo && v.y < -2.0f && active < 3) {
+    TapSky();
+  } else if (active > 1 && p.y > mid && v.y > 0.5f && canPop) {
+    popOne();
   }
-  if (ui->currenScreen != SCREEN_TYPE::Hud) return;
-  SceneObject* hips = bm->GetPlayerHips();
-  if (hips && now - lastTrace_ >= (std::getenv("BOT_DT") ? std::atof(std::getenv("BOT_DT")) : 0.25)) {
-    lastTrace_ = now;
-    Vec3 p = hips->GetTransform().Position();
-    Vec3 v = bm->hips ? bm->hips->Velocity() : Vec3(0);
-    std::printf("TRACE t=%.2f hips=(%.2f,%.2f) v=(%.2f,%.2f) n=%zu kin=%d sleep=%d\n", now - phaseStart_, p.x, p.y, v.x, v.y, bm->list.size(), bm->hips ? (int)bm->hips->isKinematic : -1, bm->hips ? (int)bm->hips->IsSleeping() : -1);
-  }
-  if (phase_ == 1 && now - phaseStart_ > 0.5) {
-    if (static_cast<int>(bm->list.size()) < nAdd) TapSky();
-    else { phase_ = 2; }
-  }
-  static double lo = std::getenv("BOT_LO") ? std::atof(std::getenv("BOT_LO")) : -1;
-  static double hi = std::getenv("BOT_HI") ? std::atof(std::getenv("BOT_HI")) : -1;
-  if (phase_ == 2 && lo > 0 && now - phaseStart_ > popAt && hips) {
-    float y = hips->GetTransform().Position().y;
-    if (y < lo) { bool any=false; for (auto& b : bm->list) if (b && !b->IsPopping()) any=true; if (!any) TapSky(); return; }
-    if (y > hi) { for (auto& b : bm->list) if (b && !b->isInvulnerable && !b->IsPopping()) { TapBalloon(b.Get()); return; } }
-    return;
-  }
-  if (phase_ == 2 && now - phaseStart_ > popAt) {
-    for (auto& b : bm->list)
-      if (b && !b->isInvulnerable && !b->IsPopping()) { TapBalloon(b.Get()); return; }
-  }
+}
+
+// --- every frame ----------------------------------------------------------------------------
+
+void Bot::Think() {
+  World& world = World::Current();
+  now_ = world.time.unscaledTime;
+  // The managers live in the main scene; the boot scene has none.
+  if (world.ActiveScene().BuildIndex() == 0) return;
+  // Home, win, game over and the other screens: their own controls, pressed as a player would.
+  if (UiAutomation::Think()) return;
+  if (now_ - lastTap_ < kTapGap) return;
+  ThinkFlight(*BallonManager::Instance(), *LevelManager::Instance());
 }
 
 }  // namespace bf::app

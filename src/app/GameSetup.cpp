@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "app/Options.h"
+#include "app/ScreenState.h"
 #include "app/GameState.h"
 #include "ads/AdsTypes.h"
 #include "analytics/AnalyticsTypes.h"
@@ -62,6 +63,7 @@ void AddStateFields() {
     return PlayerDataManager::playerData().TrackingData.TotalSessions;
   });
   AddGameStateFields();
+  AddScreenStateFields();
 }
 
 bool ApplyStartLevel(const Options& options) {

@@ -1,12 +1,15 @@
 #include "app/GameState.h"
 
+#include "flight/Ballon.h"
 #include "flight/BallonManager.h"
 #include "level/LevelManager.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/StateReport.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "ui/Uimanager.h"
 
 using nlohmann::json;
@@ -92,6 +95,22 @@ void AddGameStateFields() {
     if (!hips) return nullptr;
     const Vec3 p = hips->GetTransform().Position();
     return json{{"x", p.x}, {"y", p.y}, {"z", p.z}};
+  });
+  // Where the player's balloons are on the screen, as fractions of its size from the top left
+  // (the --input tap coordinates): scripts find the balloons to press with it.
+  StateReport::Set("balloonPoints", []() -> json {
+    BallonManager* bm = Balloons();
+    Camera* cam = Camera::Main();
+    if (!bm || !cam) return nullptr;
+    json points = json::array();
+    for (auto& ref : bm->list) {
+      Ballon* b = ref.Get();
+      SceneObject* body = b ? b->Owner()->GetChild(0) : nullptr;
+      if (!body || !body->ActiveInHierarchy()) continue;
+      const Vec3 s = cam->WorldToScreenPoint(body->GetTransform().Position());
+      points.push_back({s.x / static_cast<float>(Screen::Width()), s.y / static_cast<float>(Screen::Height())});
+    }
+    return points;
   });
   StateReport::Set("isGameover", []() -> json {
     BallonManager* bm = Balloons();

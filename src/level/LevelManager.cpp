@@ -52,7 +52,9 @@ SceneObject* InstantiateAt(const std::shared_ptr<bf::Template>& t, SceneObject* 
 // --- start-up and control ---------------------------------------------------------------------
 
 void LevelManager::Awake() {
-  // Replaces the base placement: the manager stays where the scene put it.
+  // Replaces the base placement: the manager stays where the scene put it. Taking the instance
+  // slot now lets HasInstance() read true from the start, not from the first Instance() call.
+  Instance();
   StartSequence(StartSetLevel());
   PlayerDataManager::RebuildCurrentLevel = [] {
     if (!LevelManager::IsDestroyed()) LevelManager::Instance()->SetLevel();
@@ -62,6 +64,10 @@ void LevelManager::Awake() {
 bf::Co LevelManager::StartSetLevel() {
   co_await bf::WaitSeconds{0.1};
   SetLevel();
+}
+
+bool LevelManager::TransitionRunning() const {
+  return isInTransition || Uimanager::Instance()->isIntransition;
 }
 
 bool LevelManager::CanControl() const {
@@ -116,6 +122,7 @@ void LevelManager::SetLevel() {
   heightType = HEIGHTTYPE::Straight;
   haveControl = true;
   coinCollected = 0;
+  levelWinnings.reset();
 
   bm->SetPlayer();
   LevelReports::GameStarted();
@@ -157,7 +164,7 @@ void LevelManager::SetNext() {
 }
 
 void LevelManager::NextLevel() {
-  if (isInTransition) return;
+  if (TransitionRunning()) return;
   coinCollected = 0;
   SetNext();
   Uimanager::Instance()->Transition(true);
@@ -166,13 +173,13 @@ void LevelManager::NextLevel() {
 }
 
 void LevelManager::NextLevel(SCREEN_TYPE screen) {
-  if (isInTransition) return;
+  if (TransitionRunning()) return;
   SetNext();
   Uimanager::Instance()->Transition(screen);
 }
 
 void LevelManager::ResetLevel(bool openhud) {
-  if (isInTransition) return;
+  if (TransitionRunning()) return;
   BallonManager* bm = BallonManager::Instance();
   bm->isGameover = true;
   bm->CleanBalloon();
@@ -181,7 +188,7 @@ void LevelManager::ResetLevel(bool openhud) {
 }
 
 void LevelManager::ResetLevel(SCREEN_TYPE screen) {
-  if (isInTransition) return;
+  if (TransitionRunning()) return;
   BallonManager* bm = BallonManager::Instance();
   bm->isGameover = true;
   bm->CleanBalloon();
@@ -286,8 +293,10 @@ void LevelManager::DistanceEnding() {
     Uimanager* ui = Uimanager::Instance();
     if (ui->coinCount) ui->coinCount->SetText(std::to_string(coinCollected + b) + " <sprite index=0>");
     LevelReports::LevelEnd(true, coinCollected + b);
+    levelWinnings = coinCollected + b;
   } else {
     LevelReports::LevelEnd(true, coinCollected);
+    levelWinnings = coinCollected;
   }
   coinCollected = 0;
 }
@@ -342,9 +351,18 @@ bf::Co LevelManager::SeqDistanceCoinExplo(int countAmount, float delay) {
   PlayerDataManager::SavePlayerData();
 }
 
-void LevelManager::AddRewardCoin() { StartSequence(SeqDistanceCoinExplo(100, 0.0f)); }
+void LevelManager::AddRewardCoin() {
+  Uimanager::Instance()->ActiveMoreMoney(false);
+  StartSequence(SeqDistanceCoinExplo(100, 0.0f));
+}
 
-void LevelManager::AddRewardX2() { StartSequence(SeqDistanceCoinExplo(coinCollected, 0.0f)); }
+void LevelManager::AddRewardX2() {
+  Uimanager::Instance()->ActiveMoreMoney(false);
+  // After the ending coinCollected is already 0: the doubled reward pays what the level paid.
+  int amount = levelWinnings ? *levelWinnings : coinCollected;
+  if (levelWinnings) levelWinnings = 0;
+  StartSequence(SeqDistanceCoinExplo(amount, 0.0f));
+}
 
 void LevelManager::AddDailyCoin(int countAmount) { StartSequence(SeqDistanceCoinExplo(countAmount, 0.0f)); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ class LevelManager : public GenericSingleton<LevelManager> {
   bool isInTuto = false;
   int tutoIndex = 0;
   int cheatCount = 0;
+  // Coins the ending of this level paid (flight coins plus the tile's bonus); none before the
+  // ending. The doubled reward pays them once more, once.
+  std::optional<int> levelWinnings;
 
   // --- level flow ---------------------------------------------------------------------------
   // The screen manager is not in a menu and the player has control.
@@ -84,6 +88,9 @@ class LevelManager : public GenericSingleton<LevelManager> {
   int CountUntilHardLevel() const { return countUntilHardLevel; }
   // Where this level's end object stands (the level's LevelInfo endTarget or endObjectTarget).
   bf::SceneObject* CurrentEndObjectTarget() const { return currentEndObjectTarget.Get(); }
+  // A transition between levels runs (ours or the screen manager's): moving on and restarting
+  // wait for it, so a double press cannot skip a level or build one twice.
+  bool TransitionRunning() const;
 
   // --- tutorial -----------------------------------------------------------------------------
   void CheckTuto();
@@ -126,6 +133,7 @@ class LevelManager : public GenericSingleton<LevelManager> {
   int countUntilHardLevel = 79;
   bf::Ref<bf::SceneObject> currentEndObjectTarget;
   bf::SequenceHandle coTutoPhase2;
-  // Nothing sets it; the level flow and CanControl test it.
+  // Nothing sets it; the level flow and CanControl test it. The screen manager's own flag is the
+  // one that guards the level flow (TransitionRunning).
   bool isInTransition = false;
 };

@@ -1,5 +1,6 @@
 #include "level/LevelTypes.h"
 
+#include "level/CoinExplosion.h"
 #include "level/LevelInfo.h"
 #include "level/LevelManager.h"
 #include "level/LevelRivals.h"
@@ -55,6 +56,16 @@ void RegisterLevelTypes() {
       .Field("balloonExpl", &tutorialSpeed::balloonExpl)
       .Field("Cloud", &tutorialSpeed::Cloud)
       .Field("hand", &tutorialSpeed::hand);
+
+  TypeRegistry::RegisterComponent<CoinExplosion>("CoinExplosion")
+      .Field("templateObject", &CoinExplosion::templateObject)
+      .Field("targetUI", &CoinExplosion::targetUI)
+      .Field("targetUIcanvas", &CoinExplosion::targetUIcanvas)
+      .Field("amount", &CoinExplosion::amount)
+      .Field("sphereRange", &CoinExplosion::sphereRange)
+      .Field("delayRange", &CoinExplosion::delayRange)
+      .Field("timeToExpand", &CoinExplosion::timeToExpand)
+      .Field("timeToTarget", &CoinExplosion::timeToTarget);
 
   TypeRegistry::RegisterComponent<MetterCount>("MetterCount")
       .Field("countDynamically", &MetterCount::countDynamically)

@@ -47,7 +47,7 @@ void MetterCount::Start() {
 
 void MetterCount::Update() {
   if (!countDynamically || !text) return;
-  if (BallonManager::IsDestroyed() || !BallonManager::Instance()->player) return;
+  if (BallonManager::IsDestroyed() || !BallonManager::Instance()->player || LevelManager::IsDestroyed()) return;
   int x = RoundEven(LevelManager::Instance()->GetDistanceInChallenge() / 40.0f);
   text->SetText("X " + std::to_string(x) + " bonus ");
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the screen manager for scene files.
+// Registers the screens' components for scene files and the operations their controls call.
 void RegisterUiTypes();

@@ -1,21 +1,32 @@
 #include "ui/Uimanager.h"
 
+#include "ads/TandrelAdsManager.h"
 #include "flight/BallonManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelReports.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/canvas/Animator.h"
+#include "platform/canvas/Button.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RichLabel.h"
 #include "platform/canvas/UiImage.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/io/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
+#include "shop/ShopManager.h"
+#include "ui/ComponentExtensions.h"
+#include "ui/DailyRewardsInterface.h"
+#include "ui/OptionManager.h"
 
 using bf::SceneObject;
 
 namespace {
+
+constexpr const char* kCoinSprite = " <sprite index=0>";
+
 void Show(const bf::Ref<SceneObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
@@ -25,29 +36,54 @@ void ShowObjectOf(const bf::Ref<T>& c, bool on) {
 }
 int LevelIndex() { return PlayerDataManager::playerData().CommonData.levelIndex; }
 
-// Snap to scale 0, then grow to s: a pop-in from nothing.
-void PopIn(SceneObject& o, float s, float duration, bf::Ease ease, float delay = 0.0f) {
+// The scene's manager of type T, without creating one when the scene has none (a screen test
+// without a level, say).
+template <typename T>
+T* SceneManager() {
+  if (T::HasInstance() || bf::World::Current().FindFirst<T>()) return T::Instance();
+  return nullptr;
+}
+
+// Snaps the scale to 0 and grows it to s: a pop-in from nothing. Tweens still running on the
+// object from an earlier opening are stopped first, so two pop-ins never fight.
+bf::Tween PopIn(SceneObject& o, float s, float duration, bf::Ease ease, float delay = 0.0f) {
   bf::Transform& t = o.GetTransform();
   bf::Tweens::KillTweensOf(t);
   t.SetLocalScale(bf::Vec3(0.0f));
-  bf::Tweens::ScaleTo(t, s, duration).SetEase(ease).SetDelay(delay);
+  return bf::Tweens::ScaleTo(t, s, duration).SetEase(ease).SetDelay(delay);
 }
+
 }  // namespace
 
 void Uimanager::Awake() {
   // Replaces the base placement: the manager stays where the scene put it.
   isInMenu = true;
   OpenScreen(SCREEN_TYPE::Home, "end3");
+  // A new player sees the daily rewards from the first won level on.
+  ShowDailyReward(LevelIndex() > 0);
   UpdateCurrencyCount();
   UpdateLevelDisplay();
+  if (shopModel) shopmodelAnim.Reset(shopModel->GetComponent<bf::Animator>());
+  bf::Ref<Uimanager> self(this);
+  rewardListener_ = TandrelAdsManager::OnRewardedAdComplete.Add([self] {
+    if (Uimanager* ui = self.Get()) ui->OnRewardComplete();
+  });
 }
+
+void Uimanager::OnDestroy() {
+  if (rewardListener_) TandrelAdsManager::OnRewardedAdComplete.Remove(rewardListener_);
+  rewardListener_ = 0;
+}
+
+// --- screens ----------------------------------------------------------------------------------
 
 void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {
   currenScreen = type;
   CloseAllScreen();
   bf::Time::SetTimeScale(1.0f);
   isInMenu = true;
-  if (!LevelManager::IsDestroyed()) LevelManager::Instance()->EndChallenge(false);
+  if (TandrelAdsManager* ads = SceneManager<TandrelAdsManager>()) ads->ShowBannerWhenReady();
+  if (LevelManager* lm = SceneManager<LevelManager>()) lm->EndChallenge(false);
   if (hud) {
     hud->SetActive(true);
     for (int i = 0; i < 3; ++i)
@@ -58,22 +94,22 @@ void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {
   switch (type) {
     case SCREEN_TYPE::Home:
       Show(home, true);
-      if (homelevelCount) homelevelCount->SetText("Level " + std::to_string(LevelIndex() + 1));
+      ComponentExtensions::SetText(homelevelCount.Get(), "Level " + std::to_string(LevelIndex() + 1));
       break;
     case SCREEN_TYPE::Shop:
+      adRewardWatched = false;
       Show(shop, true);
       Show(shopModel, true);
       if (shopModel) PopIn(*shopModel, 2.0f, 0.5f, bf::Ease::OutBack);
+      ActiveMoreMoney(false);
+      if (ShopManager* sm = SceneManager<ShopManager>()) sm->CheckAllItem();
       break;
     case SCREEN_TYPE::GameOver:
       Show(gameOver, true);
       if (gameOver) PopIn(*gameOver, 1.0f, 0.25f, bf::Ease::OutQuad);
       break;
     case SCREEN_TYPE::Winscreen:
-      Show(winScreen, true);
-      if (winScreen)
-        for (int i = 1; i < winScreen->ChildCount(); ++i)
-          PopIn(*winScreen->GetChild(i), 1.0f, 0.3f, bf::Ease::OutBack, static_cast<float>(i) * 0.125f);
+      OpenWinscreen();
       break;
     case SCREEN_TYPE::Hud:
       if (hud) {
@@ -88,14 +124,54 @@ void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {
       Show(pause, true);
       break;
     case SCREEN_TYPE::Setting:
+      if (OptionManager* om = SceneManager<OptionManager>()) om->UpdateStatut();
       if (hud)
         if (SceneObject* c = hud->GetChild(0)) c->SetActive(false);
+      Show(confirmReset, false);
       Show(setting, true);
       break;
     default:
       break;
   }
-  (void)winTag;  // no screen uses the end tag
+  (void)winTag;  // no screen reads the end zone's tag
+}
+
+void Uimanager::OpenWinscreen() {
+  if (LevelIndex() <= 0) ShowDailyReward(true);
+  Show(winScreen, true);
+  if (winScreen)
+    for (int i = 1; i < winScreen->ChildCount(); ++i)
+      PopIn(*winScreen->GetChild(i), 1.0f, 0.3f, bf::Ease::OutBack, static_cast<float>(i) * 0.125f);
+  // coinCount is written by the level's distance ending.
+
+  ShopManager* sm = SceneManager<ShopManager>();
+  LevelManager* lm = SceneManager<LevelManager>();
+  const int wonLevel = LevelIndex() + 1;
+  if (!sm || !sm->CheckUnlockItem(wonLevel) || (lm && lm->useTest)) {
+    Show(newItem, false);
+    Show(newPin, false);
+    return;
+  }
+  if (newItem) {
+    newItem->SetActive(true);
+    bf::Transform& t = newItem->GetTransform();
+    bf::Tweens::KillTweensOf(t);
+    t.SetLocalScale(bf::Vec3(0.0f));
+    bf::Tweens::ScaleTo(t, 1.0f, 0.0f).SetDelay(1.5f);
+    if (SceneObject* body = newItem->GetChild(0)) PopIn(*body, 1.0f, 0.3f, bf::Ease::OutBack, 1.5f);
+  }
+  if (newPin) {
+    newPin->SetActive(true);
+    bf::Transform& t = newPin->GetTransform();
+    bf::Tweens::KillTweensOf(t);
+    t.SetLocalScale(bf::Vec3(0.0f));
+    bf::Tweens::ScaleTo(t, 1.0f, 0.5f).SetDelay(1.0f);
+    bf::Tweens::ScaleTo(t, 1.1f, 0.8f).SetDelay(1.5f).SetLoops(-1, bf::LoopType::Yoyo);
+  }
+  ShopManager::Item item = sm->GetUnlockItem(wonLevel);
+  ComponentExtensions::SetImage(newItemPreview.Get(), item->iconPreview);
+  ComponentExtensions::SetText(newItemPrice.Get(), std::to_string(item->price) + kCoinSprite);
+  sm->buyingItem = item;
 }
 
 void Uimanager::CloseAllScreen() {
@@ -131,21 +207,29 @@ bf::Co Uimanager::coTransition(SCREEN_TYPE target) {
   LevelManager::Instance()->SetLevel();
 }
 
+// --- labels and gauges ------------------------------------------------------------------------
+
 void Uimanager::UpdateCurrencyCount() {
-  std::string n = std::to_string(PlayerDataManager::playerData().currencyCount);
-  if (currencyCount) currencyCount->SetText(n);
-  if (shopCurrencyCount) shopCurrencyCount->SetText(n);
+  const std::string n = std::to_string(PlayerDataManager::playerData().currencyCount);
+  ComponentExtensions::SetText(currencyCount.Get(), n);
+  ComponentExtensions::SetText(shopCurrencyCount.Get(), n);
 }
 
 void Uimanager::UpdateLevelDisplay() {
-  int L = LevelIndex();
-  if (currentLevel) currentLevel->SetText(std::to_string(L + 1));
-  if (nextLevel) nextLevel->SetText(std::to_string(L + 2));
+  const int L = LevelIndex();
+  ComponentExtensions::SetText(currentLevel.Get(), std::to_string(L + 1));
+  ComponentExtensions::SetText(nextLevel.Get(), std::to_string(L + 2));
 }
 
 void Uimanager::UpdateFillGaugeProgression(float amount) {
   fillGauge_ = amount;
   if (fillLevel) fillLevel->SetFillAmount(amount);
+}
+
+void Uimanager::UpdateSpeedIcon() {
+  for (auto& icon : listSpeedIcon) Show(icon, false);
+  const int n = static_cast<int>(BallonManager::Instance()->speedType);
+  for (int i = 0; i <= n && i < static_cast<int>(listSpeedIcon.size()); ++i) Show(listSpeedIcon[i], true);
 }
 
 void Uimanager::ActiveChallengeDistanceText(bool active) {
@@ -158,7 +242,7 @@ void Uimanager::ActiveChallengeDistanceText(bool active) {
 bf::Co Uimanager::SeqDistanceCount() {
   isInSeqDistanceCount = true;
   float t = 0.0f;
-  float duration = LevelManager::Instance()->distanceChallengeDuration;
+  const float duration = LevelManager::Instance()->distanceChallengeDuration;
   while (t < duration) {
     t += bf::Time::DeltaTime();
     if (distanceJaugeDuration) distanceJaugeDuration->SetFillAmount(1.0f - t / duration);
@@ -172,11 +256,90 @@ bf::Vec3 Uimanager::currencyIconWorldPos() const {
   if (!cam) return BallonManager::Instance()->GetPlayerPos();
   bf::Vec2 screen = currencyIcon ? currencyIcon->ScreenPivot()
                                  : bf::Vec2(static_cast<float>(cam->PixelWidth()) * 0.9f, 40.0f);
-  // The coins fly in the flight's depth plane, so they stay in front of the scenery.
+  // The overlay canvas has no depth of its own: the coins fly in the flight's depth plane, so
+  // they stay in front of the scenery.
   return cam->ScreenToWorldPointOnZPlane(screen, 0.0f);
+}
+
+bool Uimanager::DailyRewardShown() const { return dailyReward && dailyReward->CanvasShown(); }
+
+void Uimanager::ShowDailyReward(bool shown) {
+  if (dailyReward) dailyReward->SetCanvasShown(shown);
+}
+
+// --- ads and rewards --------------------------------------------------------------------------
+
+void Uimanager::ShowInterstitial() { TandrelAdsManager::Instance()->ShowInterstitial(""); }
+
+void Uimanager::ShowRewardMoney() {
+  TandrelAdsManager* ads = TandrelAdsManager::Instance();
+  ads->currentRewardType = RewardType::Money;
+  ads->ShowReward("");
+}
+
+void Uimanager::ShowRewardXTwo() {
+  TandrelAdsManager* ads = TandrelAdsManager::Instance();
+  ads->currentRewardType = RewardType::X2;
+  ads->ShowReward("");
+}
+
+void Uimanager::ShowRewardRevive() {
+  TandrelAdsManager* ads = TandrelAdsManager::Instance();
+  ads->currentRewardType = RewardType::Revive;
+  ads->ShowReward("");
+}
+
+void Uimanager::OnRewardComplete() {
+  switch (TandrelAdsManager::Instance()->currentRewardType) {
+    case RewardType::Money:
+      adRewardWatched = true;
+      LevelManager::Instance()->AddRewardCoin();
+      break;
+    case RewardType::X2:
+      LevelManager::Instance()->AddRewardX2();
+      break;
+    case RewardType::Revive:
+      BallonManager::Instance()->Revive();
+      break;
+  }
+}
+
+// --- pop-ups and the rest ---------------------------------------------------------------------
+
+void Uimanager::ActiveConfirmBuy(bool active, int amount) {
+  if (active && confirmBuy)
+    if (SceneObject* body = confirmBuy->GetChild(0)) PopIn(*body, 1.0f, 0.25f, bf::Ease::OutQuad);
+  Show(confirmBuy, active);
+  ComponentExtensions::SetText(confirmBuytext.Get(),
+                               "Buy this item for " + std::to_string(amount) + kCoinSprite + " ?");
+}
+
+void Uimanager::ActiveConfirmReset(bool active) {
+  if (active && confirmReset)
+    if (SceneObject* body = confirmReset->GetChild(0)) PopIn(*body, 1.0f, 0.25f, bf::Ease::OutQuad);
+  Show(confirmReset, active);
+  bf::Log::Info(std::string("Confirm ? ") + (active ? "True" : "False"));
+}
+
+void Uimanager::ActiveMoreMoney(bool active) {
+  Show(popMoreMoney, active);
+  if (buttonGetMore) buttonGetMore->SetInteractable(true);
+}
+
+void Uimanager::UpdateModelShop() {
+  if (shopmodelAnim) shopmodelAnim->SetTrigger("Dance" + std::to_string(bf::Random::Range(0, 3)));
+}
+
+void Uimanager::TapToContinue() {
+  Show(buttonTapToContinue, true);
+  Show(buttonNextlvl, false);
 }
 
 void Uimanager::WinBackShop() { LevelManager::Instance()->NextLevel(SCREEN_TYPE::Shop); }
 void Uimanager::WinBackHome() { LevelManager::Instance()->NextLevel(SCREEN_TYPE::Home); }
 void Uimanager::GameOverBackShop() { LevelManager::Instance()->ResetLevel(SCREEN_TYPE::Shop); }
 void Uimanager::GameOverBackHome() { LevelManager::Instance()->ResetLevel(SCREEN_TYPE::Home); }
+
+void Uimanager::RateApp() {
+  bf::Application::OpenUrl("market://details?id=" + std::string(bf::Application::Identifier()));
+}

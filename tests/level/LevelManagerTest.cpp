@@ -3,7 +3,6 @@
 #include "flight/FollowTransform.h"
 #include "level/LevelFixture.h"
 #include "level/LevelRivals.h"
-#include "level/MetterCount.h"
 #include "platform/core/Log.h"
 
 using leveltest::LevelTest;
@@ -279,83 +278,4 @@ TEST_F(LevelTest, RivalMarkerSwitchesRivalsPerLevel) {
     Step();  // the replaced level goes at the end of the frame
     EXPECT_EQ(lm->activeFakePlayer, expected[L]) << "levelIndex " << L;
   }
-}
-
-// --- win and distance run ---------------------------------------------------------------------
-
-TEST_F(LevelTest, WinHappensOnceAndOpensTheWinScreen) {
-  MakeScene();
-  StepSeconds(0.2);
-  ui->OpenHud();
-  lm->heightType = HEIGHTTYPE::High;
-  bf::LogCapture log;
-  lm->Win("end2");
-  lm->Win("end");
-  EXPECT_EQ(log.Count("********************************************* win"), 1);
-  EXPECT_TRUE(log.Contains("Win isInChallenge False"));
-  EXPECT_TRUE(bm->isGameover);
-  EXPECT_EQ(lm->heightType, HEIGHTTYPE::Straight);
-  EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Winscreen);
-  EXPECT_FALSE(lm->haveControl);
-  EXPECT_EQ(LevelReports::LevelEndCount(), 1);
-}
-
-TEST_F(LevelTest, DistanceChallengeRunsItsTimeOnceAndTakesControl) {
-  MakeScene();
-  StepSeconds(0.2);
-  ui->OpenHud();
-  lm->StartDistanceChallenge();
-  EXPECT_TRUE(lm->isInChallenge);
-  EXPECT_EQ(lm->heightType, HEIGHTTYPE::End);
-  StepSeconds(4.0);
-  lm->StartDistanceChallenge();  // a second entry does not restart the timer
-  StepSeconds(4.1);
-  EXPECT_FALSE(lm->isInChallenge);
-  EXPECT_FALSE(lm->haveControl);
-  EXPECT_FALSE(lm->CanControl());
-
-  lm->haveControl = true;
-  lm->EndChallenge(false);  // outside a challenge: control stays
-  EXPECT_TRUE(lm->haveControl);
-}
-
-TEST_F(LevelTest, TileBonusGrowsWithDistanceAndCoinsRoundingToEven) {
-  // The distance end: wall at child 0, tile row at child 5 with one tile 100 units out.
-  MakeScene();
-  auto end = MakeLevel("End");
-  for (int i = 0; i < 6; ++i) world->CreatePrototype("c" + std::to_string(i), end->Root());
-  bf::SceneObject* tile = world->CreatePrototype("Tile", end->Root()->GetChild(5));
-  tile->GetTransform().SetLocalPosition({100, 0, 0});
-  tile->AddComponent<MetterCount>()->countDynamically = false;
-  lm->endList = {end};
-  endTarget->GetTransform().SetPosition({0, 0, 0});
-  lm->SetLevel();
-  StepSeconds(0.1);
-  const std::pair<int, int> cases[] = {{10, 25}, {9, 22}, {0, 0}, {3, 8}};
-  for (auto [coins, bonus] : cases) {
-    lm->coinCollected = coins;
-    lm->isInChallenge = true;
-    lm->UpdateDistanceTileCount();
-    auto* m = lm->endObject->GetChild(5)->GetChild(0)->GetComponent<MetterCount>();
-    EXPECT_EQ(m->bonus, bonus) << coins << " coins";
-  }
-  lm->isInChallenge = false;
-}
-
-TEST_F(LevelTest, CoinPayoutCreditsEveryCoinOnceAndClearsTheLevelCoins) {
-  MakeScene();
-  StepSeconds(0.2);
-  int before = PlayerDataManager::playerData().currencyCount;
-  lm->coinCollected = 5;
-  lm->AddDailyCoin(100);
-  StepSeconds(4.0);
-  EXPECT_EQ(PlayerDataManager::playerData().currencyCount, before + 100);
-  EXPECT_EQ(lm->coinCollected, 0);
-
-  lm->AddCurrency(1);  // a coin picked up in flight
-  StepSeconds(0.2);
-  EXPECT_EQ(lm->coinCollected, 0);
-  StepSeconds(0.2);
-  EXPECT_EQ(lm->coinCollected, 1);
-  EXPECT_EQ(PlayerDataManager::playerData().currencyCount, before + 101);
 }

@@ -75,6 +75,26 @@ void AdNetwork::SetHasUserConsent(bool consent) {
 bool AdNetwork::HasUserConsent() { return S().userConsent; }
 
 Signal<const AdSdkConfiguration&>& AdNetwork::OnSdkInitializedEvent() { return S().onInitialized; }
+
+bool AdNetwork::IsRewardedAdReady(const std::string& unit) {
+  return S().initialized && S().settings.rewardedFill && !unit.empty();
+}
+
+bool AdNetwork::ShowRewardedAd(const std::string& unit, const std::string& placement, std::function<void()> onRewarded) {
+  AdState& s = S();
+  if (!IsRewardedAdReady(unit) || !World::HasCurrent()) return false;
+  s.events.Append({{"event", "show_rewarded"}, {"unit", unit}, {"placement", placement}});
+  const int generation = s.generation;
+  World::Current().timers.Start("AdNetwork.Rewarded", s.settings.rewardedSeconds,
+                                [generation, unit, fn = std::move(onRewarded)] {
+                                  AdState& st = S();
+                                  if (st.generation != generation) return;
+                                  st.events.Append({{"event", "rewarded_granted"}, {"unit", unit}});
+                                  if (fn) fn();
+                                },
+                                /*realTime=*/true);
+  return true;
+}
 ServiceEventLog& AdNetwork::Events() { return S().events; }
 
 void AdNetwork::Reset() {

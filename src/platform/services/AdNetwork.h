@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/services/ServiceEventLog.h"
@@ -19,6 +20,8 @@ struct AdNetworkSettings {
   double initLatencySeconds = 0.5;  // real time from InitializeSdk to the start-up notification
   ConsentDialogState consent = ConsentDialogState::DoesNotApply;
   bool neverInitialises = false;  // an offline device: the start-up notification never comes
+  bool rewardedFill = true;        // a rewarded ad is ready whenever the network has started
+  double rewardedSeconds = 1.0;    // real time a rewarded ad plays before it grants the reward
 };
 
 // Desktop stand-in for the ad mediation SDK. Everything runs on the main thread: the start-up
@@ -38,6 +41,11 @@ class AdNetwork {
   static bool HasUserConsent();
 
   static Signal<const AdSdkConfiguration&>& OnSdkInitializedEvent();
+
+  // Rewarded ads: ready once started (with fill on); showing one plays it for rewardedSeconds
+  // of real time and then calls onRewarded on the main thread. False when none could be shown.
+  static bool IsRewardedAdReady(const std::string& unit);
+  static bool ShowRewardedAd(const std::string& unit, const std::string& placement, std::function<void()> onRewarded);
 
   static ServiceEventLog& Events();
   // Back to a fresh, never started network with default settings and no listeners.

@@ -1,0 +1,95 @@
+// The flight through the real runner: scripted presses lift the figure, and popping its balloons
+// drops it into a kill zone.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "RunnerProcess.h"
+
+namespace {
+
+std::string TapLine(double t, double x, double y) {
+  char line[96];
+  std::snprintf(line, sizeof line, "%.3f tap %.4f %.4f\n", t, x, y);
+  return line;
+}
+
+// A headless run from the given level with the given script; returns the snapshot at its end.
+nlohmann::json RunScript(const TempFolder& dir, const std::string& name, int level, double seconds,
+                   const std::string& script) {
+  const std::string input = dir.Write(name + ".txt", script);
+  const auto state = dir / (name + ".json");
+  RunResult r = RunGame({"--headless", "--seed", "1", "--level", std::to_string(level), "--seconds",
+                         std::to_string(seconds), "--input", input, "--data-dir", (dir / name).string(),
+                         "--state-out", state.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  return ReadJson(state);
+}
+
+// Starts play from the home screen, as a player does.
+const std::string kStart = "1.0 tap 0.5 0.5\n";
+// Upper right: empty sky beside the figure, which flies on the left of the screen.
+const std::string kSky = TapLine(1.6, 0.85, 0.12) + TapLine(1.8, 0.85, 0.12) + TapLine(2.0, 0.85, 0.12);
+
+}  // namespace
+
+TEST(FlightE2ETest, TapsOnTheSkyLiftTheFigure) {
+  TempFolder dir;
+  auto idle = RunScript(dir, "idle", 3, 4.0, kStart);
+  auto lifted = RunScript(dir, "lifted", 3, 4.0, kStart + kSky);
+
+  for (const nlohmann::json* s : {&idle, &lifted}) {
+    EXPECT_EQ((*s)["levelIndex"], 3);
+    EXPECT_EQ((*s)["levelName"], "Level_01");
+    EXPECT_EQ((*s)["screen"], "Hud") << "the first press left the home screen";
+    EXPECT_EQ((*s)["isInMenu"], false);
+    EXPECT_EQ((*s)["isGameover"], false);
+  }
+  EXPECT_EQ(idle["balloons"], 0);
+  EXPECT_EQ(lifted["balloons"], 3);
+  ASSERT_TRUE(idle["hips"].is_object() && lifted["hips"].is_object());
+  const double rest = idle["hips"]["y"].get<double>();
+  const double up = lifted["hips"]["y"].get<double>();
+  EXPECT_LT(rest, 4.0) << "without balloons the figure stays at the start";
+  EXPECT_GT(up, rest + 8.0) << "three balloons carry the figure up";
+  EXPECT_GT(lifted["hips"]["x"].get<double>(), idle["hips"]["x"].get<double>() + 2.0) << "and forward";
+  EXPECT_NEAR(lifted["hips"]["z"].get<double>(), 0.0, 0.5) << "on the flight plane";
+}
+
+TEST(FlightE2ETest, PoppingEveryBalloonDropsTheFigureIntoAKillZone) {
+  // Tuto_02 (level 1) has spikes on the ground from x 39.6 to 51.6, past its first row of coins
+  // (a coin tugs hard at a falling figure). Two balloons carry the figure
+  // there; the presses on them (found on the screen through the snapshot) pop both.
+  TempFolder dir;
+  const std::string lift = kStart + TapLine(1.6, 0.85, 0.12) + TapLine(1.8, 0.85, 0.12);
+  double popAt = 0;
+  nlohmann::json before;
+  for (double t = 5.0; t <= 16.0; t += 0.5) {
+    before = RunScript(dir, "probe", 1, t, lift);
+    ASSERT_EQ(before["balloons"], 2) << "at " << t << " s";
+    if (before["hips"]["x"].get<double>() >= 40.0) {
+      popAt = t;
+      break;
+    }
+  }
+  ASSERT_GT(popAt, 0.0) << "the figure never got near the spikes";
+  ASSERT_EQ(before["balloonPoints"].size(), 2u);
+  const auto& p0 = before["balloonPoints"][0];
+  const std::string firstPop = lift + TapLine(popAt, p0[0].get<double>(), p0[1].get<double>());
+
+  // The second balloon, seen three frames after the first press.
+  auto between = RunScript(dir, "between", 1, popAt + 0.05, firstPop);
+  ASSERT_EQ(between["balloonPoints"].size(), 1u) << "the first press popped one balloon";
+  const auto& p1 = between["balloonPoints"][0];
+  const std::string bothPops = firstPop + TapLine(popAt + 0.05, p1[0].get<double>(), p1[1].get<double>());
+
+  auto after = RunScript(dir, "after", 1, popAt + 6.0, bothPops);
+  EXPECT_EQ(after["balloons"], 0);
+  EXPECT_EQ(after["isGameover"], true);
+  EXPECT_EQ(after["screen"], "GameOver");
+  EXPECT_EQ(after["gameOvers"], 1) << "one fall, one game over, however many limbs touch the spikes";
+  EXPECT_EQ(after["wins"], 0);
+  EXPECT_LT(after["hips"]["y"].get<double>(), 4.0);
+  EXPECT_GT(after["hips"]["x"].get<double>(), 39.0) << "it fell onto the spikes";
+}

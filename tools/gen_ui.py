@@ -1,0 +1,464 @@
+#!/usr/bin/env python3
+"""Writes the interface scene data: assets/UI/Screens.json (every screen, the HUD, the pop-ups,
+the transition and the daily-reward canvas, with the screen manager on the root) and
+assets/UILoader.json (the loading overlay made on demand). Layout is in canvas units of the
+1080x1920 portrait reference; positions are from the parent's anchor point, y up.
+
+Run from anywhere: python3 tools/gen_ui.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+# A bright casual palette.
+NAVY = "#1b2a5e"
+NAVY_T = "#1b2a5ed9"
+WHITE = "#ffffff"
+GREEN = "#2fcf6a"
+ORANGE = "#ff9a1f"
+PINK = "#ff4f8b"
+BLUE = "#2e9bff"
+PURPLE = "#9b5cff"
+YELLOW = "#ffd23f"
+RED = "#ff4747"
+GREY = "#c9cfdc"
+DIM = "#0b1233a6"
+CLEAR = "#00000000"
+
+BOLD = "DejaVuSans-Bold"
+ROUNDED = "Generated/RoundedRect"
+CIRCLE = "Generated/Circle"
+
+
+def rect(size=(100, 100), pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
+    if stretch:
+        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def image(color, sprite=None, raycast=False, **extra):
+    c = {"type": "UiImage", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+        if sprite == ROUNDED:
+            c["imageType"] = "Sliced"
+    c.update(extra)
+    return c
+
+
+def text(value, size, color=WHITE, rich=False, align="MiddleCenter", bold=True):
+    # Rich text everywhere: the screen manager writes coin amounts with the inline coin sprite.
+    c = {"type": "RichLabel", "text": value, "fontSize": size, "color": color,
+         "alignment": align, "raycastTarget": False}
+    if bold:
+        c["font"] = BOLD
+    return c
+
+
+def el(name, components=(), children=(), active=True, **r):
+    o = {"name": name, "components": [rect(**r)] + list(components)}
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def label(name, value, fs, color=WHITE, rich=False, align="MiddleCenter", active=True, line=None, **r):
+    t = text(value, fs, color, rich, align)
+    if line:
+        t["lineSpacing"] = line
+    return el(name, [t], active=active, **r)
+
+
+def shine(w, h):
+    # A light band over the top of a button face: reads as a glossy, pressable surface.
+    return el("Shine", [image("#ffffff33", ROUNDED)], size=(w - 28, h * 0.3), pos=(0, h * 0.28))
+
+
+def button(name, caption, calls, size, pos=(0, 0), color=GREEN, font=64, anchor=(0.5, 0.5), active=True,
+           caption_color=WHITE, children=(), sprite=ROUNDED):
+    w, h = size
+    comps = [image(color, sprite, raycast=True), {"type": "Button"}]
+    if calls:
+        comps.append({"type": "ButtonAction", "onClick": calls})
+    kids = [shine(w, h)] if sprite == ROUNDED else []
+    if caption:
+        kids.append(label("Text", caption, font, caption_color, rich="<sprite" in caption, size=(w - 30, h)))
+    return el(name, comps, kids + list(children), active=active, size=size, pos=pos, anchor=anchor)
+
+
+def backdrop(color=DIM):
+    return el("Backdrop", [image(color, raycast=True)], stretch=True)
+
+
+def panel(name, size, pos=(0, 0), color=WHITE, children=(), raycast=True):
+    return el(name, [image(color, ROUNDED, raycast=raycast)], children, size=size, pos=pos)
+
+
+def coin_pill(name, count_name, pos, anchor, plus=None):
+    kids = [el("CoinIcon", [image(WHITE, "Generated/Coin")], size=(96, 96), pos=(-105, 0)),
+            label(count_name, "0", 66, WHITE, rich=True, align="MiddleLeft", size=(190, 100), pos=(50, 0))]
+    if plus:
+        kids.append(button("MoreCoinsButton", "+", plus, (96, 96), pos=(200, 0), color=GREEN, font=72))
+    return el(name, [image(NAVY_T, ROUNDED)], kids, size=(330, 116), pos=pos, anchor=anchor)
+
+
+# --- the screens ------------------------------------------------------------------------------
+
+def hud():
+    top = el("Top", [], [coin_pill("CoinCounter", "Coins", pos=(-195, -95), anchor=(1, 1))], stretch=True)
+    gauge = el("LevelGauge", [], [
+        el("Track", [image(NAVY_T, ROUNDED)], size=(440, 52)),
+        el("Fill", [image(YELLOW, None, imageType="Filled", fillMethod="Horizontal", fillAmount=0.0)],
+           size=(420, 32)),
+        el("CurrentBadge", [image(GREEN, CIRCLE)], [label("Current", "1", 58, WHITE, size=(110, 110))],
+           size=(120, 120), pos=(-270, 0)),
+        el("NextBadge", [image(ORANGE, CIRCLE)], [label("Next", "2", 58, WHITE, size=(110, 110))],
+           size=(120, 120), pos=(270, 0)),
+    ], size=(660, 130), pos=(0, -225), anchor=(0.5, 1))
+    play = el("Play", [], [
+        # The press area of the flight: behind everything else of the HUD, over the 3D view.
+        el("PlayArea", [image(CLEAR, raycast=True),
+                        {"type": "PointerDownAction", "onPointerDown": "BallonManager.Tap"}], stretch=True),
+        gauge,
+        button("PauseButton", "II", "Uimanager.OpenPause", (130, 130), pos=(105, -100), anchor=(0, 1),
+               color=WHITE, caption_color=NAVY, font=60),
+    ], stretch=True)
+    speed = button("Speed", None, "Uimanager.UpdateSpeedIcon", (320, 110), pos=(200, 130), anchor=(0, 0),
+                   color=NAVY_T, children=[
+                       label("SpeedLabel", "SPEED", 34, WHITE, size=(150, 60), pos=(-75, 0)),
+                       label("Speed1", "\u25b6", 50, YELLOW, size=(50, 80), pos=(10, 0)),
+                       label("Speed2", "\u25b6", 50, YELLOW, size=(50, 80), pos=(60, 0)),
+                       label("Speed3", "\u25b6", 50, YELLOW, size=(50, 80), pos=(110, 0), active=False),
+                   ])
+    run = el("Run", [], [
+        speed,
+        # Shown together by the screen manager during the distance run; the track lies under
+        # the time gauge, the live label shows the current bonus multiplier.
+        el("DistanceCount", [], [
+            el("GaugeTrack", [image(NAVY_T, ROUNDED)], size=(720, 64), pos=(0, -450), anchor=(0.5, 1)),
+            el("Multiplier", [text("X 1 bonus ", 92, YELLOW, rich=True),
+                              {"type": "MetterCount", "countDynamically": True}],
+               size=(900, 130), pos=(0, -570), anchor=(0.5, 1)),
+        ], active=False, stretch=True),
+        el("DistanceGauge", [image(ORANGE, None, imageType="Filled", fillMethod="Horizontal", fillAmount=1.0)],
+           active=False, size=(700, 44), pos=(0, -450), anchor=(0.5, 1)),
+        label("DistanceHint", "Fly as far as you can!", 62, NAVY, rich=True, active=False, size=(960, 100),
+              pos=(0, -355), anchor=(0.5, 1)),
+    ], stretch=True)
+    return el("Hud", [], [top, play, run], stretch=True)
+
+
+def home():
+    balloons = [el(f"Balloon{i}", [image(c, CIRCLE)], [
+        el("String", [image("#ffffffcc")], size=(6, 120), pos=(0, -110))], size=(130, 160), pos=(x, y))
+        for i, (c, x, y) in enumerate(((RED, -200, 790), (YELLOW, 0, 820), (BLUE, 200, 790)))]
+    pulse = {"type": "Animator", "states": [{"name": "Pulse", "loop": True, "tracks": [
+        {"property": "scale", "keys": [{"t": 0, "v": 1, "ease": "InOutSine"}, {"t": 0.7, "v": 1.08, "ease": "InOutSine"},
+                                        {"t": 1.4, "v": 1}]}]}]}
+    return el("Home", [{"type": "TapDownButton", "OnTapDown": "Uimanager.LoadPlayScene"}], balloons + [
+        panel("TitleBanner", (920, 300), pos=(0, 540), color=PINK, raycast=False, children=[
+            label("Title", "BALLOON\nFLIGHT", 118, WHITE, size=(880, 290), line=0.9)]),
+        panel("LevelPill", (440, 120), pos=(0, 310), color=NAVY_T, raycast=False, children=[
+            label("HomeLevel", "Level 1", 70, WHITE, size=(420, 110))]),
+        # The tap-to-play area is every spot outside the controls; this only shows the way.
+        el("TapToPlay", [image("#1b2a5e99", ROUNDED), pulse], [
+            label("Caption", "TAP TO PLAY", 92, WHITE, size=(720, 200)),
+            el("Finger", [image(YELLOW, CIRCLE)], size=(70, 70), pos=(300, -70)),
+        ], size=(760, 210), pos=(0, -230)),
+        button("ShopButton", "SHOP", "Uimanager.OpenShop", (330, 180), pos=(-250, -720), color=ORANGE, font=66),
+        button("SettingsButton", "\u2699 SETTINGS", "Uimanager.OpenSetting", (400, 180), pos=(230, -720),
+               color=BLUE, font=52),
+    ], stretch=True)
+
+
+def pause():
+    return el("Pause", [], [
+        backdrop(),
+        panel("Panel", (780, 660), children=[
+            label("Title", "PAUSED", 110, NAVY, size=(700, 160), pos=(0, 170)),
+            button("Resume", "RESUME", "Uimanager.OpenHud", (540, 180), pos=(0, -120), color=GREEN, font=72),
+        ]),
+    ], active=False, stretch=True)
+
+
+def check_row(name, caption, y):
+    return el(name + "Row", [], [
+        label("Caption", caption, 66, NAVY, align="MiddleLeft", size=(460, 120), pos=(-140, 0)),
+        el(name + "Toggle", [image(GREY, ROUNDED, raycast=True), {"type": "Toggle", "isOn": True,
+                                                                 "graphic": f"#UI/Canvas/Settings/Panel/{name}Row/{name}Toggle/Check"}],
+           [el("Check", [text("\u2713", 96, GREEN)], size=(130, 130))], size=(140, 140), pos=(250, 0)),
+    ], size=(800, 150), pos=(0, y))
+
+
+def settings():
+    confirm = el("ConfirmReset", [image(DIM, raycast=True)], [
+        panel("Body", (860, 640), children=[
+            label("Question", "Reset all progress?", 70, NAVY, size=(800, 120), pos=(0, 180)),
+            label("Warning", "Your levels and coins will be lost.", 44, "#5a6383", size=(800, 100), pos=(0, 70)),
+            button("ConfirmResetYes", "RESET", "LevelManager.ResetSave", (340, 160), pos=(-190, -160), color=RED),
+            button("ConfirmResetNo", "CANCEL", "Uimanager.ActiveConfirmReset(false)", (340, 160), pos=(190, -160),
+                   color=GREY, caption_color=NAVY),
+        ]),
+    ], active=False, stretch=True)
+    return el("Settings", [], [
+        backdrop("#1b2a5ee0"),
+        panel("Panel", (920, 1380), children=[
+            label("Title", "SETTINGS", 104, NAVY, size=(860, 160), pos=(0, 560)),
+            check_row("Music", "Music", 330),
+            check_row("Sound", "Sound", 150),
+            check_row("Vibration", "Vibration", -30),
+            button("RateButton", "RATE US \u2605", "Uimanager.RateApp", (640, 150), pos=(0, -240), color=YELLOW,
+                   caption_color=NAVY, font=60),
+            button("ResetButton", "RESET PROGRESS", "Uimanager.ActiveConfirmReset(true)", (640, 150), pos=(0, -420),
+                   color=RED, font=54),
+        ]),
+        button("SettingsBack", "BACK", "Uimanager.OpenHome", (360, 160), pos=(0, -820), color=BLUE),
+        confirm,
+    ], active=False, stretch=True)
+
+
+def figure():
+    # The shop figure, at half size: the screen manager pops it in to scale 2.
+    def dance(name, tracks, length):
+        return {"name": name, "tracks": tracks, "length": length, "next": "Idle"}
+    spin = [{"property": "rotation", "keys": [{"t": 0, "v": 0}, {"t": 0.35, "v": 20}, {"t": 0.7, "v": -20},
+                                               {"t": 1.0, "v": 0}]}]
+    jump = [{"target": "Body", "property": "localPosition",
+             "keys": [{"t": 0, "v": [0, 0]}, {"t": 0.3, "v": [0, 60], "ease": "OutQuad"}, {"t": 0.6, "v": [0, 0]},
+                      {"t": 0.8, "v": [0, 30]}, {"t": 1.0, "v": [0, 0]}]}]
+    wiggle = [{"property": "scale", "keys": [{"t": 0, "v": 2}, {"t": 0.25, "v": [2.3, 1.8]}, {"t": 0.5, "v": [1.8, 2.3]},
+                                              {"t": 0.75, "v": [2.2, 1.9]}, {"t": 1.0, "v": 2}]}]
+    anim = {"type": "Animator", "defaultState": "Idle", "states": [
+        {"name": "Idle", "loop": True, "tracks": [
+            {"target": "Body", "property": "localPosition",
+             "keys": [{"t": 0, "v": [0, 0], "ease": "InOutSine"}, {"t": 0.8, "v": [0, 10], "ease": "InOutSine"},
+                      {"t": 1.6, "v": [0, 0]}]}]},
+        dance("Dance0", spin, 1.0), dance("Dance1", jump, 1.0), dance("Dance2", wiggle, 1.0)],
+        "transitions": [{"from": "Any", "to": f"Dance{i}", "trigger": f"Dance{i}"} for i in range(3)]}
+    return el("ShopModel", [anim], [
+        el("Body", [], [
+            el("Balloon", [image(RED, CIRCLE)], size=(90, 110), pos=(70, 150)),
+            el("String", [image("#ffffffcc")], size=(4, 90), pos=(45, 75)),
+            el("Torso", [image(PURPLE, ROUNDED)], size=(110, 150), pos=(0, -30)),
+            el("Head", [image("#ffd7b0", CIRCLE)], size=(100, 100), pos=(0, 80)),
+            el("EyeL", [image(NAVY, CIRCLE)], size=(14, 14), pos=(-18, 88)),
+            el("EyeR", [image(NAVY, CIRCLE)], size=(14, 14), pos=(18, 88)),
+        ], size=(200, 300)),
+    ], size=(200, 300), pos=(0, 200))
+
+
+def popup_more_money():
+    return el("MoreMoney", [image(DIM, raycast=True)], [
+        panel("Body", (860, 760), children=[
+            label("Title", "MORE COINS", 90, NAVY, size=(800, 140), pos=(0, 260)),
+            label("Amount", "+100 <sprite index=0>", 110, ORANGE, rich=True, size=(800, 160), pos=(0, 80)),
+            button("GetMore", "WATCH AD \u25b6", "Uimanager.ShowRewardMoney", (560, 170), pos=(0, -110),
+                   color=GREEN, font=64),
+            button("NoThanks", "NO THANKS", "Uimanager.ActiveMoreMoney(false)", (400, 120), pos=(0, -280),
+                   color=GREY, caption_color=NAVY, font=48),
+        ]),
+    ], active=False, stretch=True)
+
+
+def popup_confirm_buy():
+    # The yes control buys through the shop, which wires it with its purchase flow.
+    return el("ConfirmBuy", [image(DIM, raycast=True)], [
+        panel("Body", (860, 600), children=[
+            label("Question", "Buy this item for 25 <sprite index=0> ?", 66, NAVY, rich=True, size=(800, 220),
+                  pos=(0, 120)),
+            button("BuyYes", "BUY", None, (340, 160), pos=(-190, -150), color=GREEN),
+            button("BuyNo", "CANCEL", "ShopManager.CancelBuy", (340, 160), pos=(190, -150), color=GREY,
+                   caption_color=NAVY),
+        ]),
+    ], active=False, stretch=True)
+
+
+def shop():
+    slots = []
+    for i in range(6):
+        x, y = -290 + (i % 3) * 290, 90 - (i // 3) * 270
+        slots.append(el(f"Slot{i}", [image("#eef1f8", ROUNDED)], [label("Mark", "?", 90, GREY, size=(200, 200))],
+                        size=(240, 240), pos=(x, y)))
+    return el("Shop", [], [
+        backdrop("#ffe7a8"),
+        el("Rays", [image("#ffffff66", "Generated/Star", preserveAspect=True)], size=(1100, 1100), pos=(0, 360)),
+        panel("TitleBanner", (700, 170), pos=(0, 840), color=ORANGE, raycast=False, children=[
+            label("Title", "SHOP", 110, WHITE, size=(680, 160))]),
+        coin_pill("ShopCoins", "ShopCoinCount", pos=(0, 690), anchor=(0.5, 0.5),
+                  plus="Uimanager.ActiveMoreMoney(true)"),
+        figure(),
+        panel("Items", (980, 700), pos=(0, -365), children=[
+            label("Caption", "OUTFITS", 60, NAVY, size=(900, 100), pos=(0, 290)),
+            el("List", [], slots, size=(960, 560), pos=(0, -40)),
+        ]),
+        button("ShopBack", "BACK", "Uimanager.OpenHome", (320, 150), pos=(0, -810), color=BLUE),
+        popup_more_money(),
+        popup_confirm_buy(),
+    ], active=False, stretch=True)
+
+
+def win():
+    # Entering the win screen brings back "next level" in place of "tap to continue".
+    reset = {"type": "Animator", "states": [{"name": "Enter", "tracks": [
+        {"target": "NextLevel", "property": "active", "keys": [{"t": 0, "v": 1}]},
+        {"target": "TapToContinue", "property": "active", "keys": [{"t": 0, "v": 0}]}]}]}
+    new_item = el("NewItem", [], [
+        panel("Body", (640, 430), children=[
+            label("Caption", "NEW OUTFIT!", 58, PINK, size=(600, 90), pos=(0, 160)),
+            el("Preview", [image(PURPLE, "Generated/Star", preserveAspect=True)], size=(190, 190), pos=(-150, -10)),
+            label("Price", "25 <sprite index=0>", 64, NAVY, rich=True, size=(300, 100), pos=(120, 40)),
+            # The shop wires the purchase with its own work.
+            button("BuyItem", "GET IT", None, (260, 120), pos=(120, -90), color=GREEN, font=52),
+        ]),
+    ], active=False, size=(640, 430), pos=(0, 150))
+    return el("Win", [reset], [
+        backdrop("#0b1a4a99"),
+        panel("Title", (900, 210), pos=(0, 700), color=YELLOW, raycast=False, children=[
+            label("Text", "LEVEL COMPLETE!", 78, NAVY, size=(880, 200))]),
+        panel("CoinsPanel", (620, 160), pos=(0, 500), color=NAVY_T, raycast=False, children=[
+            label("CoinCount", "0 <sprite index=0>", 96, WHITE, rich=True, size=(600, 150))]),
+        new_item,
+        button("DoubleReward", "x2 COINS \u25b6", ["Uimanager.ShowRewardXTwo", "Uimanager.TapToContinue"],
+               (640, 160), pos=(0, -230), color=PURPLE, font=64),
+        button("NextLevel", "NEXT LEVEL", "LevelManager.NextLevel", (640, 180), pos=(0, -430), color=GREEN, font=74),
+        button("TapToContinue", "Tap to continue", "LevelManager.NextLevel", (760, 150), pos=(0, -430),
+               color="#1b2a5e66", font=62, active=False),
+        button("ShopButton", "SHOP", "Uimanager.WinBackShop", (220, 200), pos=(-260, -700), color=ORANGE, font=52,
+               children=[el("NewPin", [image(RED, CIRCLE)], [label("Mark", "!", 54, WHITE, size=(70, 70))],
+                            active=False, size=(76, 76), pos=(95, 90))]),
+        button("HomeButton", "HOME", "Uimanager.WinBackHome", (220, 200), pos=(260, -700), color=BLUE, font=52),
+    ], active=False, stretch=True)
+
+
+def game_over():
+    return el("GameOver", [], [
+        backdrop("#3a0b2aa6"),
+        panel("Title", (900, 220), pos=(0, 620), color=PINK, raycast=False, children=[
+            label("Text", "OOPS! YOU FELL", 86, WHITE, size=(880, 200))]),
+        button("Revive", "REVIVE \u25b6", "Uimanager.ShowRewardRevive", (640, 180), pos=(0, 150), color=PURPLE,
+               font=72),
+        button("Retry", "RETRY", "LevelManager.ResetLevel(true)", (640, 180), pos=(0, -90), color=GREEN, font=78),
+        button("ShopButton", "SHOP", "Uimanager.GameOverBackShop", (220, 200), pos=(-260, -520), color=ORANGE, font=52),
+        button("HomeButton", "HOME", "Uimanager.GameOverBackHome", (220, 200), pos=(260, -520), color=BLUE, font=52),
+    ], active=False, stretch=True)
+
+
+def transition():
+    # Covers the screen while the level is rebuilt behind it (the swap is 0.5 s in), then opens.
+    anim = {"type": "Animator", "defaultState": "Idle", "states": [
+        {"name": "Idle", "loop": True, "tracks": [{"property": "alpha", "keys": [{"t": 0, "v": 0}]}]},
+        {"name": "Play", "next": "Idle", "length": 0.9, "tracks": [
+            {"property": "alpha", "keys": [{"t": 0, "v": 0, "ease": "OutQuad"}, {"t": 0.2, "v": 1},
+                                           {"t": 0.6, "v": 1, "ease": "InQuad"}, {"t": 0.9, "v": 0}]},
+            {"target": "Puff", "property": "scale", "keys": [{"t": 0, "v": 0.2, "ease": "OutBack"}, {"t": 0.35, "v": 1.6},
+                                                             {"t": 0.9, "v": 3.0}]}]}],
+        "transitions": [{"from": "Any", "to": "Play", "trigger": "Transition"}]}
+    return el("Transition", [{"type": "CanvasGroup", "alpha": 0.0, "interactable": False, "blocksRaycasts": False},
+                             image(BLUE), anim], [
+        el("Puff", [image("#ffffffd0", CIRCLE)], size=(700, 700)),
+        el("Balloon", [image(YELLOW, CIRCLE)], size=(150, 180), pos=(0, 40)),
+    ], active=False, stretch=True)
+
+
+def canvas(name, order, children, extra=()):
+    return {"name": name, "components": [
+        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": order},
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+         "matchWidthOrHeight": 0.5}] + list(extra), "children": children}
+
+
+def screens():
+    ui = {"type": "Uimanager",
+          "currencyCount": "#UI/Canvas/Hud/Top/CoinCounter/Coins",
+          "currencyIcon": "#UI/Canvas/Hud/Top/CoinCounter/CoinIcon",
+          "listSpeedIcon": ["#UI/Canvas/Hud/Run/Speed/Speed1", "#UI/Canvas/Hud/Run/Speed/Speed2",
+                            "#UI/Canvas/Hud/Run/Speed/Speed3"],
+          "transition": "#UI/TransitionCanvas/Transition",
+          "gameOver": "#UI/Canvas/GameOver", "winScreen": "#UI/Canvas/Win", "shop": "#UI/Canvas/Shop",
+          "home": "#UI/Canvas/Home", "hud": "#UI/Canvas/Hud", "pause": "#UI/Canvas/Pause",
+          "setting": "#UI/Canvas/Settings",
+          "dailyReward": "#UI/DailyReward",
+          "fillLevel": "#UI/Canvas/Hud/Play/LevelGauge/Fill",
+          "coinCount": "#UI/Canvas/Win/CoinsPanel/CoinCount",
+          "buttonNextlvl": "#UI/Canvas/Win/NextLevel", "buttonTapToContinue": "#UI/Canvas/Win/TapToContinue",
+          "currentLevel": "#UI/Canvas/Hud/Play/LevelGauge/CurrentBadge/Current",
+          "nextLevel": "#UI/Canvas/Hud/Play/LevelGauge/NextBadge/Next",
+          "newItem": "#UI/Canvas/Win/NewItem",
+          "newItemPreview": "#UI/Canvas/Win/NewItem/Body/Preview",
+          "newItemPrice": "#UI/Canvas/Win/NewItem/Body/Price",
+          "newPin": "#UI/Canvas/Win/ShopButton/NewPin",
+          "distanceWinHint": "#UI/Canvas/Hud/Run/DistanceHint",
+          "distanceJaugeDuration": "#UI/Canvas/Hud/Run/DistanceGauge",
+          "distanceCount": "#UI/Canvas/Hud/Run/DistanceCount",
+          "shopModel": "#UI/Canvas/Shop/ShopModel",
+          "shopCurrencyCount": "#UI/Canvas/Shop/ShopCoins/ShopCoinCount",
+          "confirmBuy": "#UI/Canvas/Shop/ConfirmBuy",
+          "confirmBuytext": "#UI/Canvas/Shop/ConfirmBuy/Body/Question",
+          "popMoreMoney": "#UI/Canvas/Shop/MoreMoney",
+          "buttonGetMore": "#UI/Canvas/Shop/MoreMoney/Body/GetMore",
+          "confirmReset": "#UI/Canvas/Settings/ConfirmReset",
+          "homelevelCount": "#UI/Canvas/Home/LevelPill/HomeLevel"}
+    daily = canvas("DailyReward", 5, [
+        el("Gift", [image(PINK, ROUNDED)], [
+            el("Star", [image(YELLOW, "Generated/Star", preserveAspect=True)], size=(80, 80), pos=(0, 14)),
+            label("Caption", "DAILY", 30, WHITE, size=(130, 40), pos=(0, -42))],
+           size=(140, 140), pos=(95, 260), anchor=(0, 0.5)),
+    ], extra=[{"type": "DailyRewardsInterface", "canvas": "#UI/DailyReward"}])
+    # A manager with the base placement: it moves itself under the singletons' holder, so it
+    # sits on an object of its own rather than on the settings screen.
+    options = {"name": "OptionManager", "components": [{
+        "type": "OptionManager",
+        "musicToggle": "#UI/Canvas/Settings/Panel/MusicRow/MusicToggle",
+        "soundToggle": "#UI/Canvas/Settings/Panel/SoundRow/SoundToggle",
+        "vibrationToggle": "#UI/Canvas/Settings/Panel/VibrationRow/VibrationToggle"}]}
+    return {"objects": [{"name": "UI", "components": [ui], "children": [
+        options,
+        canvas("Canvas", 0, [hud(), home(), shop(), win(), game_over(), pause(), settings()]),
+        daily,
+        canvas("TransitionCanvas", 100, [transition()]),
+    ]}]}
+
+
+def loader():
+    return {"objects": [canvas("UILoader", 1000, [
+        el("Background", [image("#0b1233b3", raycast=True), {"type": "Button"},
+                          {"type": "ButtonAction", "onClick": "UILoader.OnClickLoaderBG"}], stretch=True),
+        el("Spinner", [image(WHITE, "Generated/Ring")], [
+            el("Dot", [image(YELLOW, CIRCLE)], size=(50, 50), pos=(0, 70))], size=(190, 190)),
+        label("Caption", "Loading\u2026", 56, WHITE, size=(600, 100), pos=(0, -170)),
+    ], extra=[{"type": "CanvasGroup", "alpha": 0.0},
+              {"type": "UILoader", "isActiveOnStart": False, "DisableObjectOnDeactivation": True,
+               "Loader": "#UILoader/Spinner"}])]}
+
+
+def shop_items():
+    # The outfits the win screen can offer; the shop's own work adds their models and buttons.
+    items = [("Base", 0, 0, WHITE), ("Sunny", 2, 25, YELLOW), ("Mint", 3, 40, GREEN), ("Grape", 5, 60, PURPLE)]
+    for name, level, price, _ in items:
+        write(f"Shop/Items/{name}.json", {"type": "CustomisationItem", "name": name.lower(),
+                                          "iconPreview": "Generated/Star", "price": price, "levelUnlock": level})
+    return [f"Shop/Items/{n}" for n, *_ in items]
+
+
+def write(rel, doc):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    write("UI/Screens.json", screens())
+    write("UILoader.json", loader())
+    shop_items()
+    print("wrote UI/Screens.json, UILoader.json and Shop/Items")
+
+
+if __name__ == "__main__":
+    main()

@@ -189,7 +189,11 @@ void Uimanager::LoadPlayScene() {
 
 void Uimanager::Transition(bool openhud) { Transition(openhud ? SCREEN_TYPE::Hud : SCREEN_TYPE::Home); }
 
-void Uimanager::Transition(SCREEN_TYPE screen) { StartSequence(coTransition(screen)); }
+void Uimanager::Transition(SCREEN_TYPE screen) {
+  // A second transition while one runs would build the level twice (a double tap on next level).
+  if (isIntransition) return;
+  StartSequence(coTransition(screen));
+}
 
 bf::Co Uimanager::coTransition(SCREEN_TYPE target) {
   isIntransition = true;

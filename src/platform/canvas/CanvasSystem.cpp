@@ -36,8 +36,8 @@ void VisitNode(SceneObject* o, const ElementSpace& space, const CanvasGroup::Eff
   fn(e);
   if (auto* layout = o->GetComponent<VerticalLayoutGroup>(); layout && layout->IsActiveAndEnabled())
     layout->Apply(space.rect);
-  std::vector<SceneObject*> kids = o->Children();
-  for (SceneObject* c : kids) {
+  // The visitors only read the tree, so the children need no copy.
+  for (SceneObject* c : o->Children()) {
     if (!c->ActiveInHierarchy()) continue;
     if (auto* nested = c->GetComponent<Canvas>(); nested && nested->Enabled() && nested->IsRootCanvas()) continue;
     VisitNode(c, ChildSpace(space, *c), e.group, fn);
@@ -131,7 +131,7 @@ void CanvasSystem::BeginFrame() {
 
 void CanvasSystem::AfterLateUpdate() {
   // Layout groups settle before anything reads rectangles at the end of the frame.
-  Visit([](const Element&) {});
+  if (VerticalLayoutGroup::ActiveCount() > 0) Visit([](const Element&) {});
 }
 
 }  // namespace bf

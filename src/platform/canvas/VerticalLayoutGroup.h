@@ -23,10 +23,19 @@ class VerticalLayoutGroup : public Component {
   bool childForceExpandWidth = true;
   bool childForceExpandHeight = false;
 
+  // Enabled layout groups in the process; without any the canvas skips its layout pass.
+  static int ActiveCount() { return activeCount_; }
+
   // Places the children inside the given rectangle of this element (its space's rect).
   void Apply(const UiRect& rect);
   // Places them now from the current geometry.
   void SetLayoutNow();
+ protected:
+  void OnEnable() override { ++activeCount_; }
+  void OnDisable() override { --activeCount_; }
+
+ private:
+  static inline int activeCount_ = 0;
 };
 
 }  // namespace bf

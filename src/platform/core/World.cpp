@@ -250,16 +250,18 @@ std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const 
 }
 
 void World::VisitActive(const std::function<bool(SceneObject*)>& fn) const {
-  std::function<bool(SceneObject*)> walk = [&](SceneObject* o) {
-    if (!o->activeInHierarchy_ || o->destroyed_) return true;
-    if (!fn(o)) return false;
-    for (SceneObject* c : o->children_)
-      if (!walk(c)) return false;
-    return true;
-  };
-  for (Scene* s : {active_.get(), persistent_.get()})
-    for (SceneObject* r : s->roots_)
-      if (!walk(r)) return;
+  // Depth first in hierarchy order, with an explicit stack: scenes hold thousands of objects.
+  std::vector<SceneObject*> stack;
+  for (Scene* s : {active_.get(), persistent_.get()}) {
+    for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!o->activeInHierarchy_ || o->destroyed_) continue;
+      if (!fn(o)) return;
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+  }
 }
 
 // --- lifecycle -----------------------------------------------------------------------------

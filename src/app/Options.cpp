@@ -27,6 +27,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   cli.add_option("--assets", o.assetsDir, "assets folder")->check(CLI::ExistingDirectory);
   cli.add_option("--window", window, "window size WxH (default 540x960)");
   cli.add_flag("--autoplay", o.autoplay, "let the bot play");
+  cli.add_flag("--fixed-step", o.fixedStep, "windowed too: advance 1/60 s per frame, so a run replays exactly");
   auto* levelOpt = cli.add_option("--level", level, "start at this level index (development)")->check(CLI::NonNegativeNumber);
   try {
     cli.parse(argc, argv);

@@ -20,6 +20,7 @@ struct Options {
   int windowWidth = 540;
   int windowHeight = 960;
   bool autoplay = false;
+  bool fixedStep = false;
   std::optional<int> level;
 };
 

@@ -163,7 +163,7 @@ int Runner::Run() {
   const double frameSeconds = 1.0 / 60.0;
   FixedFrameClock fixedClock(frameSeconds);
   RealFrameClock realClock;
-  FrameClock& clock = opt_.headless ? static_cast<FrameClock&>(fixedClock) : realClock;
+  FrameClock& clock = (opt_.headless || opt_.fixedStep) ? static_cast<FrameClock&>(fixedClock) : realClock;
   clock.NextFrameSeconds();
   while (!ShouldStop()) {
     if (window_ && !window_->PumpEvents()) break;
@@ -171,7 +171,7 @@ int Runner::Run() {
     if (ShouldStop()) break;
     // The bot presses like a player: its taps land in the input queue before the frame reads it.
     if (bot_) bot_->Think();
-    world_->Step(opt_.headless ? frameSeconds : clock.NextFrameSeconds());
+    world_->Step((opt_.headless || opt_.fixedStep) ? frameSeconds : clock.NextFrameSeconds());
     if (window_) window_->Present();
     if (opt_.headless) CloudAnalytics::JoinWorkers();
     if (!startLevelApplied_) startLevelApplied_ = ApplyStartLevel(opt_);

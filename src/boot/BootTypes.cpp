@@ -5,6 +5,7 @@
 #include "boot/DontDestroyOnLoad.h"
 #include "boot/GameConfig.h"
 #include "boot/GameManager.h"
+#include "ui/UIPanel.h"
 #include "boot/GlobalGameConfig.h"
 #include "boot/TandrelGameloader.h"
 #include "platform/core/TypeRegistry.h"
@@ -78,5 +79,5 @@ void RegisterBootTypes() {
 
   TypeRegistry::RegisterComponent<DontDestroyOnLoad>("DontDestroyOnLoad");
   TypeRegistry::RegisterComponent<TandrelGameloader>("TandrelGameloader");
-  TypeRegistry::RegisterComponent<GameManager>("GameManager");
+  TypeRegistry::RegisterComponent<GameManager>("GameManager").Field("InGameUI", &GameManager::InGameUI);
 }

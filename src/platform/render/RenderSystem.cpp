@@ -178,6 +178,7 @@ struct GlyphRun {
   std::shared_ptr<Image> keep;
   size_t first;
   size_t count;
+  bool drawn;
 };
 
 }  // namespace
@@ -228,6 +229,9 @@ struct RenderSystem::Impl {
   std::vector<Vec3> linePoints;
   std::vector<TextVertex> textData;
   std::vector<GlyphRun> textRuns;
+  std::vector<std::pair<float, TextLabel3D*>> textOrder;
+  std::vector<GLint> textFirsts;
+  std::vector<GLsizei> textCounts;
 
   bool Init();
   void Release();
@@ -245,7 +249,7 @@ struct RenderSystem::Impl {
   void BindInstanceAttribs(size_t byteOffset);
   void DrawLines(const Vec3& camPos);
   void DrawParticles();
-  void DrawText();
+  void DrawText(const Vec3& camPos, const Vec3& camFwd);
   void DrawInterface(const DrawList2D& list, int h);
 };
 
@@ -715,9 +719,10 @@ void RenderSystem::Impl::DrawParticles() {
   ++stats.drawCalls;
 }
 
-void RenderSystem::Impl::DrawText() {
+void RenderSystem::Impl::DrawText(const Vec3& camPos, const Vec3& camFwd) {
   textData.clear();
   textRuns.clear();
+  textOrder.clear();
   World* world = World::HasCurrent() ? &World::Current() : nullptr;
   for (TextLabel3D* label : EnabledList<TextLabel3D>::Items()) {
     if (label->RegistrySlotRef().world != world || label->text.empty()) continue;
@@ -731,7 +736,16 @@ void RenderSystem::Impl::DrawText() {
         onScreen = false;
         break;
       }
-    if (!onScreen) continue;
+    if (onScreen) textOrder.emplace_back(glm::dot(Vec3(m[3]) - camPos, camFwd), label);
+  }
+  // Far to near: labels blend without writing depth, so a shadow copy standing behind its label
+  // must go first or it darkens the label.
+  std::sort(textOrder.begin(), textOrder.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first > b.first;
+    return a.second->RegistrySlotRef().index < b.second->RegistrySlotRef().index;
+  });
+  for (const auto& [depth, label] : textOrder) {
+    const Mat4& m = label->GetTransform().LocalToWorld();
     const TextLayout& layout = label->Layout();
     if (layout.quads.empty()) continue;
     // Layout space is y down from the text's top-left; the label's plane is y up, anchored by
@@ -746,9 +760,10 @@ void RenderSystem::Impl::DrawText() {
       for (const TextQuad& q : layout.quads) {
         if (!q.image) continue;
         if (textRuns.empty() || textRuns.back().image != q.image.get())
-          textRuns.push_back(GlyphRun{q.image.get(), q.image, textData.size(), 0});
+          textRuns.push_back(GlyphRun{q.image.get(), q.image, textData.size(), 0, false});
+        // Sprites take the shadow colour too; the shader multiplies in their own colours, which
+        // keeps a dark shadow dark.
         Color c = pass == 0 ? label->shadowColor : label->color * q.color;
-        if (!q.isGlyph && pass == 1) c = label->color * q.color;
         auto corner = [&](float x, float y, float u, float v) {
           Vec3 local(x - ax + shift.x, -(y - ay) + shift.y, shift.z);
           Vec3 w(m * Vec4(local, 1.0f));
@@ -773,9 +788,22 @@ void RenderSystem::Impl::DrawText() {
   // Labels usually sit on a surface: pull them toward the camera so they never fight it.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
-  for (const GlyphRun& run : textRuns) {
-    glBindTexture(GL_TEXTURE_2D, TextureFor(run.keep));
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+  // One draw per image: inline sprites alternate with the glyphs of every label, and a texture
+  // switch per label would cost a draw per tile. Far-to-near order holds within each image;
+  // glyphs and sprites of one label sit side by side, so their mutual order does not show.
+  for (size_t i = 0; i < textRuns.size(); ++i) {
+    if (textRuns[i].drawn) continue;
+    textFirsts.clear();
+    textCounts.clear();
+    for (size_t j = i; j < textRuns.size(); ++j) {
+      GlyphRun& run = textRuns[j];
+      if (run.drawn || run.image != textRuns[i].image) continue;
+      run.drawn = true;
+      textFirsts.push_back(static_cast<GLint>(run.first));
+      textCounts.push_back(static_cast<GLsizei>(run.count));
+    }
+    glBindTexture(GL_TEXTURE_2D, TextureFor(textRuns[i].keep));
+    glMultiDrawArrays(GL_TRIANGLES, textFirsts.data(), textCounts.data(), static_cast<GLsizei>(textFirsts.size()));
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -929,7 +957,7 @@ void RenderSystem::Impl::Frame() {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     DrawLines(camPos);
-    DrawText();
+    DrawText(camPos, camFwd);
     DrawParticles();
     glDepthMask(GL_TRUE);
   }

@@ -133,6 +133,8 @@ void RegisterRenderTypes() {
   TypeRegistry::RegisterComponent<TextLabel3D>("TextLabel3D")
       .Field("text", &TextLabel3D::text)
       .Field("fontName", &TextLabel3D::fontName)
+      .Field("boldFontName", &TextLabel3D::boldFontName)
+      .Field("sprites", &TextLabel3D::sprites)
       .Field("characterSize", &TextLabel3D::characterSize)
       .Field("color", &TextLabel3D::color)
       .Field("alignment", &TextLabel3D::alignment)

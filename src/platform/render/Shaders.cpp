@@ -227,9 +227,11 @@ in vec4 vColor;
 in vec3 vWorld;
 out vec4 fragColor;
 void main() {
-  float a = vColor.a * texture(uAtlas, vUv).a;
+  // Font atlases are white with coverage in alpha, so one multiply serves glyphs and sprites.
+  vec4 t = texture(uAtlas, vUv);
+  float a = vColor.a * t.a;
   if (a <= 0.004) discard;
-  fragColor = vec4(ApplyFog(vColor.rgb, vWorld), a);
+  fragColor = vec4(ApplyFog(vColor.rgb * t.rgb, vWorld), a);
 }
 )";
 

@@ -224,6 +224,51 @@ TEST_F(RenderSceneTest, LinesParticlesAndLabelsShowUp) {
   EXPECT_GT(render->Stats().textQuads, 0);
 }
 
+// The distance run's metre tiles: a number with the coin inline, and a darker copy of it just
+// behind (created second, as in the tile template).
+TEST_F(RenderSceneTest, MetreLabelsDrawTheInlineCoinInItsColours) {
+  Camera* cam = AddCamera(Vec3(0, 0, -10), Vec3(0));
+  auto addLabel = [&](const char* name, const Vec3& pos, Color color) {
+    SceneObject* o = world->CreateObject(name);
+    o->GetTransform().SetPosition(pos);
+    auto* t = o->AddComponent<TextLabel3D>();
+    t->text = "25 <sprite index=0> ";
+    t->characterSize = 1.5f;
+    t->color = color;
+    t->shadow = false;
+    return t;
+  };
+  TextLabel3D* front = addLabel("Count", Vec3(0), Color(1, 1, 1, 1));
+  addLabel("CountShadow", Vec3(0.1f, -0.1f, 0.05f), Color(0, 0, 0, 0.5f));
+  Frame();
+
+  Vec3 a = cam->WorldToScreenPoint(Vec3(-3, 1.2f, 0)), b = cam->WorldToScreenPoint(Vec3(3, -1.2f, 0));
+  auto count = [&](auto pred) {
+    int n = 0;
+    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); ++y)
+      for (int x = static_cast<int>(std::min(a.x, b.x)); x < static_cast<int>(std::max(a.x, b.x)); ++x)
+        if (pred(At(x, y))) ++n;
+    return n;
+  };
+  // The coin's gold face (1, 0.8, 0.2) at full strength: not darkened by the copy behind it.
+  auto gold = [](Rgb p) { return p.r > 215 && p.g > 150 && p.g < 225 && p.b < 90; };
+  auto white = [](Rgb p) { return p.r > 245 && p.g > 245 && p.b > 245; };
+  // The copy's coin is a dark silhouette, not a faded coin.
+  auto darkened = [](Rgb p) { return p.r < 140 && p.r > 60 && p.b < 140 && p.r >= p.b; };
+  int goldPixels = count(gold);
+  EXPECT_GT(goldPixels, 300) << "the inline coin";
+  EXPECT_GT(count(white), 100) << "the digits";
+  EXPECT_GT(count(darkened), 20) << "the shadow copy shows beside the label";
+  // One draw for the sky, one per image: the glyph atlas and the coin, however many labels.
+  EXPECT_EQ(render->Stats().drawCalls, 3);
+
+  // The same label without the tag has no gold at all, and the tag never shows as letters.
+  front->text = "25";
+  Frame();
+  EXPECT_EQ(count(gold), 0);
+  EXPECT_EQ(render->Stats().drawCalls, 3) << "the shadow copy still draws its coin";
+}
+
 TEST_F(RenderSceneTest, ManyRenderersOfOneMeshDrawInOneCall) {
   AddCamera(Vec3(0, 0, -30), Vec3(0));
   for (int i = 0; i < 60; ++i)

@@ -107,11 +107,11 @@ void main() {
   vec3 hemi = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5) * uAmbientSky.a;
   float smoothness = vEmission.a;
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), exp2(smoothness * 9.0 + 1.0)) * smoothness * 0.5;
+  float specular = pow(max(dot(n, h), 0.0), exp2(smoothness * 9.0 + 1.0)) * smoothness * 0.5;
   // A little rim light keeps dark sides readable against the sky.
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
   vec3 direct = uLightColor.rgb * uLightDir.w * ndl * shadow;
-  vec3 color = base * (hemi + direct) + uLightColor.rgb * spec * shadow + rim * uAmbientSky.rgb + vEmission.rgb;
+  vec3 color = base * (hemi + direct) + uLightColor.rgb * specular * shadow + rim * uAmbientSky.rgb + vEmission.rgb;
   fragColor = vec4(ApplyFog(color, vWorld), vColor.a);
 }
 )";

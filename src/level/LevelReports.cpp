@@ -1,6 +1,7 @@
 #include "level/LevelReports.h"
 
 #include "ads/TandrelAdsManager.h"
+#include "analytics/TandrelAnalyticsManager.h"
 #include "boot/GameStatics.h"
 #include "platform/core/Log.h"
 
@@ -32,14 +33,13 @@ void LevelEnd(bool victory, int bonus) {
   Touch();
   ++levelEnds;
   bf::Log::Info(std::string("TrackLeveEnd ") + (victory ? "True" : "False") + " " + std::to_string(bonus));
+  TandrelAnalyticsManager::Instance()->TrackLeveEnd(victory, bonus);
 }
 
 void Interstitial(const std::string& placement) {
   Touch();
   ++interstitials;
-  bf::Log::Info("ShowInterstitial : " + placement);
-  // No interstitial can be shown yet: the moment is over at once, as when nothing is loaded.
-  TandrelAdsManager::OnInterstitialClosed.Raise();
+  TandrelAdsManager::Instance()->ShowInterstitial(placement);
 }
 
 int LevelStartCount() { return levelStarts; }

@@ -113,9 +113,9 @@ TEST_F(PanelTest, LoaderComesFromItsResourceOnceAndAboveEverything) {
   EXPECT_FALSE(a->IsPanelActive);
   // A second loader placed later removes itself.
   auto t = bf::Resources::Load<bf::Template>("UILoader");
-  bf::SceneObject* second = world->Instantiate(*t->Root());
+  bf::Ref<bf::SceneObject> second(world->Instantiate(*t->Root()));
   Step();
-  EXPECT_FALSE(bf::Ref<bf::SceneObject>(second));
+  EXPECT_FALSE(second);
   EXPECT_EQ(UILoader::Instance(), a);
 }
 

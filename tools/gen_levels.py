@@ -327,7 +327,7 @@ class Level:
     # sections ------------------------------------------------------------------------------
     def coins(self, x, y, n=5, dx=3.0, arc=2.0):
         # Where the body flies: the hips cruise a little under the balloon ceiling.
-        lo, hi = (34.0, CLAMP_MIN_HEIGHT + 4) if self.vertical else (13.5, 18.0)
+        lo, hi = (34.0, CLAMP_MIN_HEIGHT + 4) if self.vertical else (15.5, 19.5)
         y = min(max(y, lo), hi - arc)
         for i in range(n):
             t = i / max(n - 1, 1)

@@ -5,11 +5,14 @@
 // clang-format on
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "boot/GameStatics.h"
+#include "platform/io/Application.h"
+#include "platform/services/Prefs.h"
 #include "flight/FlightTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/canvas/CanvasTypes.h"
@@ -44,6 +47,11 @@ std::vector<std::string> TemplatePaths(const std::string& folder) {
 }
 
 void AssetFixture::SetUp() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "bf-assets-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  dataDir = pattern;
+  Application::SetPersistentDataPath(dataDir);
+  Prefs::Reload();
   GameStatics::ResetAll();
   RegisterPhysicsTypes();
   RegisterRenderTypes();
@@ -58,7 +66,13 @@ void AssetFixture::SetUp() {
     manager->listColor.push_back(Resources::Load<Material>(std::string("Materials/Balloons/") + c));
 }
 
-void AssetFixture::TearDown() { GameStatics::ResetAll(); }
+void AssetFixture::TearDown() {
+  GameStatics::ResetAll();
+  Application::SetPersistentDataPath({});
+  Prefs::Reload();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
 
 SceneObject* AssetFixture::Spawn(const std::string& path) {
   auto t = Resources::Load<Template>(path);

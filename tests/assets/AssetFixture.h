@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,9 +21,11 @@ namespace assets_test {
 std::vector<std::string> TemplatePaths(const std::string& folder);
 
 // A fresh world with every type of the game registered and a balloon manager that has colours,
-// stepped one 0.02 s physics step per frame.
+// stepped one 0.02 s physics step per frame. The game may save while a figure flies, so each test
+// gets its own data folder: never the player's, never another test's.
 class AssetFixture : public ::testing::Test {
  protected:
+  std::filesystem::path dataDir;
   bf::World world;
 
   void SetUp() override;

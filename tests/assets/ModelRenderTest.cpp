@@ -2,6 +2,8 @@
 #include "flight/BallonManager.h"
 // clang-format off
 #include <gtest/gtest.h>
+
+#include <filesystem>
 // clang-format on
 
 #include <cstdlib>
@@ -9,6 +11,8 @@
 
 #include "AssetFixture.h"
 #include "boot/GameStatics.h"
+#include "platform/io/Application.h"
+#include "platform/services/Prefs.h"
 #include "flight/DragRigidbody.h"
 #include "flight/FigureRig.h"
 #include "flight/FlightTypes.h"
@@ -40,6 +44,11 @@ namespace {
 class ModelRenderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The game may save while the figures fly: keep it out of the player's data folder.
+    std::string pattern = (std::filesystem::temp_directory_path() / "bf-assets-render-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dataDir = pattern;
+    Application::SetPersistentDataPath(dataDir);
+    Prefs::Reload();
     window = new Window();
     WindowSettings s;
     s.hidden = true;
@@ -56,7 +65,12 @@ class ModelRenderTest : public ::testing::Test {
   static void TearDownTestSuite() {
     delete window;
     window = nullptr;
+    Application::SetPersistentDataPath({});
+    Prefs::Reload();
+    std::error_code ec;
+    if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
   }
+  static inline std::filesystem::path dataDir;
   void SetUp() override {
     ASSERT_TRUE(window) << "no GL window: " << openError;
     GameStatics::ResetAll();

@@ -19,14 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioGameTypes.h"
+#include "app/GameSetup.h"
 #include "flight/Fan.h"
-#include "flight/FlightTypes.h"
 #include "flight/Teleporter.h"
 #include "level/LevelInfo.h"
-#include "level/LevelTypes.h"
 #include "level/MetterCount.h"
-#include "platform/canvas/CanvasTypes.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -34,15 +31,10 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/render/TextLabel3D.h"
-#include "platform/sound/AudioSystem.h"
-#include "shop/ShopTypes.h"
-#include "ui/UiTypes.h"
 
 namespace fs = std::filesystem;
 using bf::SceneObject;
@@ -312,15 +304,7 @@ int main(int argc, char** argv) {
       assets = a;
   }
   bf::Log::SetEnabled(false);
-  bf::RegisterPhysicsTypes();
-  bf::RegisterRenderTypes();
-  bf::RegisterCanvasTypes();
-  bf::RegisterSoundTypes();
-  RegisterFlightTypes();
-  RegisterLevelTypes();
-  RegisterUiTypes();
-  RegisterShopTypes();
-  RegisterAudioGameTypes();
+  bf::app::RegisterAllTypes();
   bf::Resources::SetRoot(assets.string());
   bf::World world;
 

@@ -27,6 +27,7 @@ const std::shared_ptr<Mesh>& MeshRenderer::GetMesh() const {
     primitiveName_ = primitive;
     primitiveMesh_ = primitive.empty() ? nullptr : Primitives::Shared(primitive);
     coarseMesh_ = primitive.empty() ? nullptr : Primitives::SharedCoarse(primitive);
+    shadowMesh_ = primitive.empty() ? nullptr : Primitives::SharedShadow(primitive);
   }
   return primitiveMesh_;
 }
@@ -34,6 +35,11 @@ const std::shared_ptr<Mesh>& MeshRenderer::GetMesh() const {
 const std::shared_ptr<Mesh>& MeshRenderer::GetCoarseMesh() const {
   const std::shared_ptr<Mesh>& full = GetMesh();
   return mesh || !coarseMesh_ ? full : coarseMesh_;
+}
+
+const std::shared_ptr<Mesh>& MeshRenderer::GetShadowMesh() const {
+  const std::shared_ptr<Mesh>& full = GetMesh();
+  return mesh || !shadowMesh_ ? full : shadowMesh_;
 }
 
 Material& MeshRenderer::GetMaterial() {

@@ -28,6 +28,8 @@ class MeshRenderer : public Component {
   // What the renderer draws when the object covers few pixels: the coarse form of a primitive,
   // or GetMesh() for a mesh of its own.
   const std::shared_ptr<Mesh>& GetCoarseMesh() const;
+  // What the renderer casts shadows with: rougher than the coarse form for a primitive.
+  const std::shared_ptr<Mesh>& GetShadowMesh() const;
   void SetMesh(std::shared_ptr<Mesh> m) { mesh = std::move(m); }
 
   // This renderer's own material: copied from the shared one on first use, so changing it
@@ -54,6 +56,7 @@ class MeshRenderer : public Component {
   bool ownsMaterial_ = false;
   mutable std::shared_ptr<Mesh> primitiveMesh_;
   mutable std::shared_ptr<Mesh> coarseMesh_;
+  mutable std::shared_ptr<Mesh> shadowMesh_;
   mutable std::string primitiveName_;
 };
 

@@ -88,9 +88,9 @@ void BuildSphere(Builder& b, float r, int segments, int rings) {
   });
 }
 
-void BuildCapsule(Builder& b, float r, float height, int segments) {
+void BuildCapsule(Builder& b, float r, float height, int segments, int capRings = 0) {
   float half = std::max(0.0f, height * 0.5f - r);
-  int capRings = std::max(4, segments / 4);
+  if (capRings <= 0) capRings = std::max(4, segments / 4);
   // Two hemispheres and the band between them, as one grid whose middle row repeats.
   int rows = capRings * 2 + 1;
   b.Grid(segments, rows, [&](float u, float v, Vec3& p, Vec3& n) {
@@ -244,11 +244,15 @@ std::shared_ptr<Mesh> Quad(float width, float height) {
 
 namespace {
 struct Detail {
-  int sphereSegments, sphereRings, capsuleSegments, roundSegments, torusSegments, torusSides, cornerSegments;
+  int sphereSegments, sphereRings, capsuleSegments, capsuleCapRings, roundSegments, torusSegments, torusSides,
+      cornerSegments;
 };
-constexpr Detail kFull{kSphereSegments, kSphereRings, kCapsuleSegments, kRoundSegments,
+constexpr Detail kFull{kSphereSegments, kSphereRings, kCapsuleSegments, 0, kRoundSegments,
                        kTorusSegments,  kTorusSides,  kCornerSegments};
-constexpr Detail kCoarse{12, 6, 8, 12, 12, 8, 1};
+constexpr Detail kCoarse{12, 6, 8, 0, 12, 12, 8, 1};
+// Shadow casters: a few texels each in a soft shadow map, so silhouettes this rough do not show,
+// and the caster pass is mostly vertex work.
+constexpr Detail kShadow{6, 4, 4, 2, 6, 8, 4, 1};
 
 bool BuildWithDetail(Mesh& mesh, std::string_view name, const Vec4& q, const Detail& d) {
   std::string n(name);
@@ -259,7 +263,7 @@ bool BuildWithDetail(Mesh& mesh, std::string_view name, const Vec4& q, const Det
   else if (n == "sphere")
     BuildSphere(b, Or(q.x, 0.5f), d.sphereSegments, d.sphereRings);
   else if (n == "capsule")
-    BuildCapsule(b, Or(q.x, 0.5f), Or(q.y, 2), d.capsuleSegments);
+    BuildCapsule(b, Or(q.x, 0.5f), Or(q.y, 2), d.capsuleSegments, d.capsuleCapRings);
   else if (n == "cylinder")
     BuildCylinder(b, Or(q.x, 0.5f), Or(q.y, 2), d.roundSegments);
   else if (n == "cone")
@@ -302,5 +306,6 @@ std::shared_ptr<Mesh> Make(std::string_view name, const Vec4& params) {
 
 std::shared_ptr<Mesh> Shared(std::string_view name) { return SharedWithDetail(name, kFull, 0); }
 std::shared_ptr<Mesh> SharedCoarse(std::string_view name) { return SharedWithDetail(name, kCoarse, 1); }
+std::shared_ptr<Mesh> SharedShadow(std::string_view name) { return SharedWithDetail(name, kShadow, 2); }
 
 }  // namespace bf::Primitives

@@ -45,6 +45,8 @@ std::shared_ptr<Mesh> Shared(std::string_view name);
 // The same shape with fewer triangles, for things that cover few pixels on screen (same
 // extent). Shapes without a coarse form return the full one.
 std::shared_ptr<Mesh> SharedCoarse(std::string_view name);
+// Coarser still, for the shadow casters' pass.
+std::shared_ptr<Mesh> SharedShadow(std::string_view name);
 // Fills a mesh's geometry from its primitive fields; false for unknown names.
 bool BuildInto(Mesh& mesh, std::string_view name, const Vec4& params);
 

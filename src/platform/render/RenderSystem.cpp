@@ -30,20 +30,26 @@ namespace {
 
 // Objects whose bounding radius covers fewer pixels than this are drawn with the coarse mesh.
 constexpr float kCoarseBelowPixels = 24.0f;
+// Below this, the roughest form (the shadow casters'): its facets are under a pixel.
+constexpr float kRoughBelowPixels = 8.0f;
 
-// Attribute layout of one mesh instance (see kMeshVs).
-struct InstanceData {
-  float model[16];
+// One vertex of the frame's mesh batch, already in world space (see kMeshVs).
+struct MeshVertex {
+  float pos[3];
+  float normal[3];
   float color[4];
   float emission[4];  // rgb, smoothness
-  float params[4];    // receives shadows, unlit
+  float params[2];    // receives shadows, unlit
 };
-static_assert(sizeof(InstanceData) == 28 * sizeof(float));
+static_assert(sizeof(MeshVertex) == 16 * sizeof(float));
 
-struct ParticleInstance {
-  float posSize[4];
+// A particle is a camera-facing quad expanded on the CPU: one draw for all of them, where
+// instancing made software GL pay per particle.
+struct ParticleVertex {
+  float pos[3];
   float color[4];
-  float params[4];  // rotation, round
+  float corner[2];  // -1..1 across the quad
+  float round;
 };
 
 struct ColorVertex {
@@ -152,14 +158,6 @@ struct StreamBuffer {
   }
 };
 
-struct GpuMesh {
-  std::weak_ptr<const Mesh> source;
-  uint64_t version = 0;
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  GLsizei indexCount = 0;
-  float radius = 0;
-};
-
 struct GpuTexture {
   std::weak_ptr<const Image> source;
   uint64_t version = 0;
@@ -167,10 +165,10 @@ struct GpuTexture {
 };
 
 struct DrawItem {
-  uint64_t meshId = 0;
-  GpuMesh* mesh = nullptr;
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  const Mat4* model = nullptr;
   float depth = 0;
-  InstanceData data;
 };
 
 struct GlyphRun {
@@ -205,26 +203,26 @@ struct RenderSystem::Impl {
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
   float shadowTexelWorld = 0;  // size of a shadow map texel in world units
-  GLuint particleVao = 0, particleQuad = 0;
+  GLuint particleVao = 0;
   GLuint lineVao = 0, textVao = 0, uiVao = 0;
-  StreamBuffer instances, particleInstances, lineVerts, textVerts, uiVerts;
-  StreamBuffer uiIndices{0, GL_ELEMENT_ARRAY_BUFFER, 0};
+  GLuint meshVao = 0, shadowVao = 0;
+  StreamBuffer meshVerts, shadowVerts, particleVerts, lineVerts, textVerts, uiVerts;
+  StreamBuffer meshIndices{0, GL_ELEMENT_ARRAY_BUFFER, 0}, shadowIndices{0, GL_ELEMENT_ARRAY_BUFFER, 0};
+  StreamBuffer uiIndices{0, GL_ELEMENT_ARRAY_BUFFER, 0}, particleIndices{0, GL_ELEMENT_ARRAY_BUFFER, 0};
   GLuint whiteTex = 0;
 
-  std::unordered_map<uint64_t, GpuMesh> meshes;
   std::unordered_map<const Image*, GpuTexture> textures;
   int64_t framesSincePurge = 0;
 
   // Per-frame lists, kept to avoid allocating every frame.
-  std::vector<DrawItem> opaque, transparent, casters, sortedOpaque;
-  struct Run {
-    float nearest;
-    size_t first, count;
-  };
-  std::vector<Run> runs;
+  std::vector<DrawItem> opaque, transparent, casters;
   Vec4 frustum[6];  // this frame's view frustum planes (inside: dot >= 0)
-  std::vector<InstanceData> instanceData;
-  std::vector<ParticleInstance> particleData;
+  std::vector<MeshVertex> meshData;
+  std::vector<uint32_t> meshIndexData, shadowIndexData;
+  size_t opaqueIndexCount = 0;  // opaque triangles come first in meshIndexData
+  std::vector<Vec3> shadowData;
+  std::vector<ParticleVertex> particleData;
+  std::vector<uint32_t> particleIndexData;
   std::vector<ColorVertex> lineData;
   std::vector<Vec3> linePoints;
   std::vector<TextVertex> textData;
@@ -237,18 +235,17 @@ struct RenderSystem::Impl {
   void Release();
   void EnsureTargets(int w, int h);
   void EnsureShadowMap(int size);
-  GpuMesh* MeshFor(const std::shared_ptr<Mesh>& m);
   GLuint TextureFor(const std::shared_ptr<Image>& img);
   void Purge();
   void Frame();
   void Gather(const Mat4& viewProj, const Vec3& camPos, const Vec3& camFwd, const Mat4* lightViewProj,
               float pixelsPerUnitAtOne);
   Mat4 ShadowMatrix(const Camera& cam, const Vec3& lightDir, float distance);
-  void DrawShadows(size_t casterBase);
-  void DrawMeshes(const std::vector<DrawItem>& items, size_t base);
-  void BindInstanceAttribs(size_t byteOffset);
+  void BuildBatches();
+  void DrawShadows();
+  void DrawBatch(size_t firstIndex, size_t count);
   void DrawLines(const Vec3& camPos);
-  void DrawParticles();
+  void DrawParticles(const Vec3& camRight, const Vec3& camUp);
   void DrawText(const Vec3& camPos, const Vec3& camFwd);
   void DrawInterface(const DrawList2D& list, int h);
 };
@@ -281,23 +278,6 @@ bool RenderSystem::Impl::Init() {
 
   glGenVertexArrays(1, &emptyVao);
 
-  // Particles: a unit quad, one instance per particle.
-  static const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
-  glGenVertexArrays(1, &particleVao);
-  glBindVertexArray(particleVao);
-  glGenBuffers(1, &particleQuad);
-  glBindBuffer(GL_ARRAY_BUFFER, particleQuad);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  particleInstances.Upload(nullptr, sizeof(ParticleInstance) * 64);
-  for (int i = 0; i < 3; ++i) {
-    glEnableVertexAttribArray(1 + i);
-    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                          reinterpret_cast<void*>(sizeof(float) * 4 * i));
-    glVertexAttribDivisor(1 + i, 1);
-  }
-
   // Streamed vertex formats: float attributes at locations 0, 1, 2... of the given sizes.
   auto makeVao = [](GLuint& vao, StreamBuffer& buf, size_t stride, std::initializer_list<int> sizes) {
     glGenVertexArrays(1, &vao);
@@ -312,6 +292,12 @@ bool RenderSystem::Impl::Init() {
       ++loc;
     }
   };
+  makeVao(meshVao, meshVerts, sizeof(MeshVertex), {3, 3, 4, 4, 2});
+  meshIndices.Upload(nullptr, 1024);  // bound into the mesh VAO
+  makeVao(shadowVao, shadowVerts, sizeof(Vec3), {3});
+  shadowIndices.Upload(nullptr, 1024);
+  makeVao(particleVao, particleVerts, sizeof(ParticleVertex), {3, 4, 2, 1});
+  particleIndices.Upload(nullptr, 1024);
   makeVao(lineVao, lineVerts, sizeof(ColorVertex), {3, 4});
   makeVao(textVao, textVerts, sizeof(TextVertex), {3, 2, 4});
   makeVao(uiVao, uiVerts, sizeof(UiVertex), {2, 2, 4});
@@ -336,20 +322,15 @@ bool RenderSystem::Impl::Init() {
 
 void RenderSystem::Impl::Release() {
   if (!ready) return;
-  for (auto& [id, m] : meshes) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
-  meshes.clear();
   for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
   textures.clear();
   for (GLuint p : {meshProgram, shadowProgram, skyProgram, colorProgram, particleProgram, textProgram, uiProgram})
     if (p) glDeleteProgram(p);
-  for (StreamBuffer* b : {&instances, &particleInstances, &lineVerts, &textVerts, &uiVerts, &uiIndices}) b->Release();
-  GLuint vaos[] = {emptyVao, particleVao, lineVao, textVao, uiVao};
-  glDeleteVertexArrays(5, vaos);
-  glDeleteBuffers(1, &particleQuad);
+  for (StreamBuffer* b : {&meshVerts, &meshIndices, &shadowVerts, &shadowIndices, &particleVerts, &particleIndices, &lineVerts,
+                          &textVerts, &uiVerts, &uiIndices})
+    b->Release();
+  GLuint vaos[] = {emptyVao, meshVao, shadowVao, particleVao, lineVao, textVao, uiVao};
+  glDeleteVertexArrays(7, vaos);
   glDeleteBuffers(1, &frameUbo);
   glDeleteTextures(1, &whiteTex);
   if (fbo) glDeleteFramebuffers(1, &fbo);
@@ -405,47 +386,6 @@ void RenderSystem::Impl::EnsureShadowMap(int size) {
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("Render: shadow target incomplete");
 }
 
-GpuMesh* RenderSystem::Impl::MeshFor(const std::shared_ptr<Mesh>& m) {
-  if (!m) return nullptr;
-  GpuMesh& g = meshes[m->Id()];
-  if (g.vao && g.version == m->Version()) return g.indexCount ? &g : nullptr;
-  const auto& pos = m->Positions();
-  const auto& nrm = m->Normals();
-  const auto& idx = m->Indices();
-  if (!g.vao) {
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ibo);
-  }
-  g.source = m;
-  g.version = m->Version();
-  g.indexCount = static_cast<GLsizei>(idx.size());
-  g.radius = m->BoundingRadius();
-  std::vector<float> interleaved;
-  interleaved.reserve(pos.size() * 6);
-  for (size_t i = 0; i < pos.size(); ++i) {
-    const Vec3& n = i < nrm.size() ? nrm[i] : Vec3(0, 1, 0);
-    interleaved.insert(interleaved.end(), {pos[i].x, pos[i].y, pos[i].z, n.x, n.y, n.z});
-  }
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-               GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-               GL_STATIC_DRAW);
-  for (int loc = 2; loc <= 8; ++loc) {
-    glEnableVertexAttribArray(loc);
-    glVertexAttribDivisor(loc, 1);
-  }
-  glBindVertexArray(0);
-  return g.indexCount ? &g : nullptr;
-}
-
 GLuint RenderSystem::Impl::TextureFor(const std::shared_ptr<Image>& img) {
   if (!img || img->width <= 0 || img->height <= 0 ||
       img->rgba.size() < static_cast<size_t>(img->width) * static_cast<size_t>(img->height) * 4)
@@ -468,16 +408,6 @@ GLuint RenderSystem::Impl::TextureFor(const std::shared_ptr<Image>& img) {
 void RenderSystem::Impl::Purge() {
   if (++framesSincePurge < 120) return;
   framesSincePurge = 0;
-  for (auto it = meshes.begin(); it != meshes.end();) {
-    if (it->second.source.expired()) {
-      glDeleteVertexArrays(1, &it->second.vao);
-      glDeleteBuffers(1, &it->second.vbo);
-      glDeleteBuffers(1, &it->second.ibo);
-      it = meshes.erase(it);
-    } else {
-      ++it;
-    }
-  }
   for (auto it = textures.begin(); it != textures.end();) {
     if (it->second.source.expired()) {
       glDeleteTextures(1, &it->second.id);
@@ -516,24 +446,23 @@ void RenderSystem::Impl::Gather(const Mat4& viewProj, const Vec3& camPos, const 
     return std::fabs(p.x) <= 1 + e.x && std::fabs(p.y) <= 1 + e.y && p.z - e.z <= 1 && p.z + e.z >= -1;
   };
 
+  // A mesh worth drawing: built, with triangles.
+  auto usable = [](const std::shared_ptr<Mesh>& m) { return m && !m->Indices().empty(); };
   for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {
     if (r->Slot().world != world) continue;
     const std::shared_ptr<Mesh>* mesh = &r->GetMesh();
-    GpuMesh* g = MeshFor(*mesh);
-    if (!g) continue;
+    if (!usable(*mesh)) continue;
     const Mat4& model = r->GetTransform().LocalToWorld();
     Vec3 centre(model[3]);
     float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-    float radius = g->radius * scale;
-    // Small on screen: the coarse form (vertices are what software GL runs short of).
+    float radius = (*mesh)->BoundingRadius() * scale;
+    // Small on screen: a coarser form (vertices are what software GL runs short of).
     float depth = glm::dot(centre - camPos, camFwd);
     if (depth > radius && radius * pixelsPerUnitAtOne < kCoarseBelowPixels * depth) {
-      const std::shared_ptr<Mesh>& coarse = r->GetCoarseMesh();
-      if (coarse != *mesh)
-        if (GpuMesh* cg = MeshFor(coarse)) {
-          mesh = &coarse;
-          g = cg;
-        }
+      const std::shared_ptr<Mesh>& coarse = radius * pixelsPerUnitAtOne < kRoughBelowPixels * depth
+                                                ? r->GetShadowMesh()
+                                                : r->GetCoarseMesh();
+      if (coarse != *mesh && usable(coarse)) mesh = &coarse;
     }
     bool visible = true;
     for (const Vec4& p : planes)
@@ -546,44 +475,88 @@ void RenderSystem::Impl::Gather(const Mat4& viewProj, const Vec3& camPos, const 
     bool caster = lightViewProj && !isTransparent && r->castShadows && inLightBox(centre, radius);
     if (!visible && !caster) continue;
 
-    DrawItem item;
-    item.meshId = (*mesh)->Id();
-    item.mesh = g;
-    item.depth = depth;
-    InstanceData& d = item.data;
-    Put(d.model, model);
-    Put(d.color, mat.color);
-    Put3(d.emission, Vec3(mat.emission), mat.smoothness);
-    Put3(d.params, Vec3(mat.receiveShadows ? 1.0f : 0.0f, mat.unlit ? 1.0f : 0.0f, 0.0f), 0.0f);
+    DrawItem item{mesh->get(), &mat, &model, depth};
     if (caster) {
-      // Soft, low-resolution shadows cannot tell the coarse form from the full one.
+      // Soft, low-resolution shadows cannot tell a rough form from the full one.
       DrawItem c = item;
-      const std::shared_ptr<Mesh>& coarse = r->GetCoarseMesh();
-      if (coarse != *mesh)
-        if (GpuMesh* cg = MeshFor(coarse)) {
-          c.meshId = coarse->Id();
-          c.mesh = cg;
-        }
+      const std::shared_ptr<Mesh>& rough = r->GetShadowMesh();
+      if (usable(rough)) c.mesh = rough.get();
       casters.push_back(c);
     }
     if (!visible) continue;
     (isTransparent ? transparent : opaque).push_back(item);
   }
-  // Opaque grouped by mesh for instancing, near to far inside a group and groups ordered by
-  // their nearest member, so early depth rejection saves most of the hidden pixels' shading.
-  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.meshId != b.meshId ? a.meshId < b.meshId : a.depth < b.depth;
-  });
-  runs.clear();
-  for (size_t i = 0; i < opaque.size(); ++i)
-    if (i == 0 || opaque[i].meshId != opaque[i - 1].meshId) runs.push_back({opaque[i].depth, i, 0});
-  for (size_t r = 0; r < runs.size(); ++r) runs[r].count = (r + 1 < runs.size() ? runs[r + 1].first : opaque.size()) - runs[r].first;
-  std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
-  sortedOpaque.clear();
-  for (const Run& r : runs) sortedOpaque.insert(sortedOpaque.end(), opaque.begin() + r.first, opaque.begin() + r.first + r.count);
-  opaque.swap(sortedOpaque);
-  std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) { return a.meshId < b.meshId; });
+  // Near to far, so early depth rejection saves most of the hidden pixels' shading; the batch
+  // keeps the order.
+  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
   std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+namespace {
+
+// The model's 3x3 for normals: the inverse transpose up to a positive scale, i.e. the cofactor
+// matrix, negated for mirroring transforms so normals still point out.
+glm::mat3 NormalMatrix(const Mat4& m, bool& mirrored) {
+  Vec3 a(m[0]), b(m[1]), c(m[2]);
+  glm::mat3 cof(glm::cross(b, c), glm::cross(c, a), glm::cross(a, b));
+  mirrored = glm::dot(a, glm::cross(b, c)) < 0;
+  return mirrored ? -cof : cof;
+}
+
+// Mirroring transforms turn the winding inside out; swapping two corners turns it back.
+void AppendTriangles(const std::vector<uint32_t>& idx, uint32_t base, bool mirrored, std::vector<uint32_t>& out) {
+  size_t at = out.size();
+  out.resize(at + idx.size());
+  uint32_t* dst = out.data() + at;
+  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    dst[i] = base + idx[i];
+    dst[i + 1] = base + idx[mirrored ? i + 2 : i + 1];
+    dst[i + 2] = base + idx[mirrored ? i + 1 : i + 2];
+  }
+}
+
+}  // namespace
+
+// Every mesh of the frame goes into one world-space vertex stream: software GL pays a fixed
+// price per instance and per draw that dwarfs moving a few thousand vertices on the CPU.
+void RenderSystem::Impl::BuildBatches() {
+  meshData.clear();
+  meshIndexData.clear();
+  opaqueIndexCount = 0;
+  for (const auto* list : {&opaque, &transparent}) {
+    if (list == &transparent) opaqueIndexCount = meshIndexData.size();
+    for (const DrawItem& it : *list) {
+      const Mat4& m = *it.model;
+      bool mirrored = false;
+      glm::mat3 nm = NormalMatrix(m, mirrored);
+      const Material& mat = *it.material;
+      const auto& pos = it.mesh->Positions();
+      const auto& nrm = it.mesh->Normals();
+      uint32_t base = static_cast<uint32_t>(meshData.size());
+      MeshVertex v{};
+      Put(v.color, mat.color);
+      Put3(v.emission, Vec3(mat.emission), mat.smoothness);
+      v.params[0] = mat.receiveShadows ? 1.0f : 0.0f;
+      v.params[1] = mat.unlit ? 1.0f : 0.0f;
+      for (size_t i = 0; i < pos.size(); ++i) {
+        Vec3 w(m * Vec4(pos[i], 1.0f));
+        Vec3 n = nm * (i < nrm.size() ? nrm[i] : Vec3(0, 1, 0));
+        v.pos[0] = w.x, v.pos[1] = w.y, v.pos[2] = w.z;
+        v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
+        meshData.push_back(v);
+      }
+      AppendTriangles(it.mesh->Indices(), base, mirrored, meshIndexData);
+    }
+  }
+  shadowData.clear();
+  shadowIndexData.clear();
+  for (const DrawItem& it : casters) {
+    const Mat4& m = *it.model;
+    bool mirrored = glm::dot(Vec3(m[0]), glm::cross(Vec3(m[1]), Vec3(m[2]))) < 0;
+    uint32_t base = static_cast<uint32_t>(shadowData.size());
+    for (const Vec3& p : it.mesh->Positions()) shadowData.emplace_back(m * Vec4(p, 1.0f));
+    AppendTriangles(it.mesh->Indices(), base, mirrored, shadowIndexData);
+  }
 }
 
 Mat4 RenderSystem::Impl::ShadowMatrix(const Camera& cam, const Vec3& lightDir, float distance) {
@@ -619,30 +592,16 @@ Mat4 RenderSystem::Impl::ShadowMatrix(const Camera& cam, const Vec3& lightDir, f
   return proj * lightView;
 }
 
-void RenderSystem::Impl::BindInstanceAttribs(size_t byteOffset) {
-  glBindBuffer(GL_ARRAY_BUFFER, instances.id);
-  const GLsizei stride = sizeof(InstanceData);
-  auto ptr = [&](size_t floats) { return reinterpret_cast<void*>(byteOffset + floats * sizeof(float)); };
-  for (int i = 0; i < 7; ++i) glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, ptr(4 * i));
+void RenderSystem::Impl::DrawBatch(size_t firstIndex, size_t count) {
+  if (count == 0) return;
+  glBindVertexArray(meshVao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(firstIndex * sizeof(uint32_t)));
+  ++stats.drawCalls;
+  stats.triangles += static_cast<int>(count / 3);
 }
 
-void RenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, size_t base) {
-  size_t i = 0;
-  while (i < items.size()) {
-    size_t j = i + 1;
-    // Runs of one mesh: the whole run is one instanced draw.
-    while (j < items.size() && items[j].meshId == items[i].meshId) ++j;
-    GpuMesh* g = items[i].mesh;
-    glBindVertexArray(g->vao);
-    BindInstanceAttribs((base + i) * sizeof(InstanceData));
-    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
-    ++stats.drawCalls;
-    stats.triangles += g->indexCount / 3 * static_cast<int>(j - i);
-    i = j;
-  }
-}
-
-void RenderSystem::Impl::DrawShadows(size_t casterBase) {
+void RenderSystem::Impl::DrawShadows() {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, shadowSize, shadowSize);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -651,7 +610,12 @@ void RenderSystem::Impl::DrawShadows(size_t casterBase) {
   glFrontFace(GL_CCW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
-  DrawMeshes(casters, casterBase);
+  glBindVertexArray(shadowVao);
+  shadowVerts.Upload(shadowData.data(), shadowData.size() * sizeof(Vec3));
+  shadowIndices.Upload(shadowIndexData.data(), shadowIndexData.size() * sizeof(uint32_t));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shadowIndexData.size()), GL_UNSIGNED_INT, nullptr);
+  ++stats.drawCalls;
+  stats.triangles += static_cast<int>(shadowIndexData.size() / 3);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glFrontFace(GL_CW);
 }
@@ -693,8 +657,10 @@ void RenderSystem::Impl::DrawLines(const Vec3& camPos) {
   ++stats.drawCalls;
 }
 
-void RenderSystem::Impl::DrawParticles() {
+void RenderSystem::Impl::DrawParticles(const Vec3& camRight, const Vec3& camUp) {
   particleData.clear();
+  particleIndexData.clear();
+  int count = 0;
   World* world = World::HasCurrent() ? &World::Current() : nullptr;
   for (ParticleSystem* ps : EnabledList<ParticleSystem>::Items()) {
     if (ps->RegistrySlotRef().world != world || ps->Particles().empty()) continue;
@@ -703,19 +669,29 @@ void RenderSystem::Impl::DrawParticles() {
     float round = ps->roundParticles ? 1.0f : 0.0f;
     for (const ParticleSystem::Particle& p : ps->Particles()) {
       float t = Clamp01(p.age / p.lifetime);
-      float size = p.size * Lerp(ps->sizeOverLifetime.x, ps->sizeOverLifetime.y, t);
+      float half = 0.5f * p.size * Lerp(ps->sizeOverLifetime.x, ps->sizeOverLifetime.y, t);
       Color c = p.color * glm::mix(ps->colorOverLifetimeStart, ps->colorOverLifetimeEnd, t) * tint;
       Vec3 pos = local ? Vec3(*local * Vec4(p.position, 1.0f)) : p.position;
-      particleData.push_back(
-          ParticleInstance{{pos.x, pos.y, pos.z, size}, {c.r, c.g, c.b, c.a}, {p.rotation * kDeg2Rad, round, 0, 0}});
+      float a = p.rotation * kDeg2Rad, cs = std::cos(a) * half, sn = std::sin(a) * half;
+      // The quad's own axes: the camera's, turned by the particle's rotation.
+      Vec3 right = camRight * cs + camUp * sn, up = camUp * cs - camRight * sn;
+      uint32_t base = static_cast<uint32_t>(particleData.size());
+      for (int k = 0; k < 4; ++k) {
+        float x = (k & 1) ? 1.0f : -1.0f, y = (k & 2) ? 1.0f : -1.0f;
+        Vec3 w = pos + right * x + up * y;
+        particleData.push_back(ParticleVertex{{w.x, w.y, w.z}, {c.r, c.g, c.b, c.a}, {x, y}, round});
+      }
+      for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u}) particleIndexData.push_back(base + k);
+      ++count;
     }
   }
-  stats.particles = static_cast<int>(particleData.size());
+  stats.particles = count;
   if (particleData.empty()) return;
   glBindVertexArray(particleVao);
-  particleInstances.Upload(particleData.data(), particleData.size() * sizeof(ParticleInstance));
+  particleVerts.Upload(particleData.data(), particleData.size() * sizeof(ParticleVertex));
+  particleIndices.Upload(particleIndexData.data(), particleIndexData.size() * sizeof(uint32_t));
   glUseProgram(particleProgram);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleData.size()));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndexData.size()), GL_UNSIGNED_INT, nullptr);
   ++stats.drawCalls;
 }
 
@@ -918,27 +894,30 @@ void RenderSystem::Impl::Frame() {
     // Screen pixels covered by one world unit at distance one.
     float pixelsPerUnit = h * 0.5f / std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
     Gather(viewProj, camPos, camFwd, shadows ? &lightViewProj : nullptr, pixelsPerUnit);
-    // One instance buffer for the frame: opaque, then transparent, then shadow casters.
-    instanceData.clear();
-    for (auto* list : {&opaque, &transparent, &casters})
-      for (const DrawItem& it : *list) instanceData.push_back(it.data);
-    instances.Upload(instanceData.data(), instanceData.size() * sizeof(InstanceData));
+    BuildBatches();
     stats.meshInstances = static_cast<int>(opaque.size() + transparent.size());
     stats.shadowCasters = static_cast<int>(casters.size());
-    if (shadows && !casters.empty()) DrawShadows(opaque.size() + transparent.size());
+    if (shadows && !casters.empty()) DrawShadows();
+    glBindVertexArray(meshVao);
+    meshVerts.Upload(meshData.data(), meshData.size() * sizeof(MeshVertex));
+    meshIndices.Upload(meshIndexData.data(), meshIndexData.size() * sizeof(uint32_t));
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, w, h);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // With a camera the sky fills every pixel the scene leaves, so only depth needs clearing.
+  glClear((cam ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   if (cam) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(meshProgram);
-    DrawMeshes(opaque, 0);
+    DrawBatch(0, opaqueIndexCount);
+    // Hand the opaque pass to the rasteriser threads now; they fill it while this thread bins
+    // the rest of the frame.
+    glFlush();
     // Sky last among the opaque things: only the pixels nothing covered pay for it.
     glUseProgram(skyProgram);
     glBindVertexArray(emptyVao);
@@ -952,13 +931,13 @@ void RenderSystem::Impl::Frame() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(meshProgram);
     glDepthMask(GL_TRUE);
-    // Far to near, one draw per run of the same mesh.
-    DrawMeshes(transparent, opaque.size());
+    // Far to near: the batch keeps the order.
+    DrawBatch(opaqueIndexCount, meshIndexData.size() - opaqueIndexCount);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     DrawLines(camPos);
     DrawText(camPos, camFwd);
-    DrawParticles();
+    DrawParticles(camRight, camUp);
     glDepthMask(GL_TRUE);
   }
 

@@ -25,44 +25,42 @@ layout(std140) uniform Frame {
   vec4 uScreen;         // width, height, 1 / shadow map size, shadow texel size in world units
 };
 
-vec3 ApplyFog(vec3 color, vec3 world) {
-  if (uFogColor.a < 0.5) return color;
+// Fog is worked out per vertex: it changes slowly across a surface, and per pixel it cost
+// software GL a tenth of the frame.
+float FogAt(vec3 world) {
+  if (uFogColor.a < 0.5) return 0.0;
   float d = length(world - uCameraPos.xyz);
   float f = clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
   float below = max(uFogParams.z - world.y, 0.0);
-  f = clamp(f + (1.0 - exp(-below * uFogParams.w)), 0.0, 1.0);
-  return mix(color, uFogColor.rgb, f);
+  return clamp(f + (1.0 - exp(-below * uFogParams.w)), 0.0, 1.0);
 }
+
+vec3 ApplyFog(vec3 color, float fog) { return mix(color, uFogColor.rgb, fog); }
 )";
 
 const char* const kMeshVs = R"(
+// Vertices arrive in world space (the renderer batches every mesh of the frame into one stream).
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iEmission;  // rgb, a: smoothness
-layout(location = 8) in vec4 iParams;    // x: receives shadows, y: unlit
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aEmission;  // rgb, a: smoothness
+layout(location = 4) in vec2 aParams;    // x: receives shadows, y: unlit
 // Vertex work runs on one thread in software GL, so the vertex stage stays lean: the shadow
 // lookup position is worked out per pixel instead.
 out vec3 vWorld;
 out vec3 vNormal;
+out float vFog;
 flat out vec4 vColor;
 flat out vec4 vEmission;
-flat out vec2 vParams;
+flat out vec3 vParams;  // receives shadows, unlit, specular exponent
 void main() {
-  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  // Normals take the inverse transpose of the model's 3x3, which up to scale is its cofactor
-  // matrix: three cross products (the pixel stage normalises).
-  vec3 a = iModel0.xyz, b = iModel1.xyz, c = iModel2.xyz;
-  vNormal = mat3(cross(b, c), cross(c, a), cross(a, b)) * aNormal;
-  vColor = iColor;
-  vEmission = iEmission;
-  vParams = iParams.xy;
-  gl_Position = uViewProj * world;
+  vWorld = aPos;
+  vNormal = aNormal;  // the pixel stage normalises
+  vColor = aColor;
+  vEmission = aEmission;
+  vParams = vec3(aParams, exp2(aEmission.a * 9.0 + 1.0));
+  vFog = FogAt(aPos);
+  gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
@@ -70,9 +68,10 @@ const char* const kMeshFs = R"(
 uniform highp sampler2DShadow uShadowMap;
 in vec3 vWorld;
 in vec3 vNormal;
+in float vFog;
 flat in vec4 vColor;
 flat in vec4 vEmission;
-flat in vec2 vParams;
+flat in vec3 vParams;
 out vec4 fragColor;
 
 float ShadowAt(vec3 n, vec3 l) {
@@ -96,7 +95,7 @@ float ShadowAt(vec3 n, vec3 l) {
 void main() {
   vec3 base = vColor.rgb;
   if (vParams.y > 0.5) {
-    fragColor = vec4(ApplyFog(base + vEmission.rgb, vWorld), vColor.a);
+    fragColor = vec4(ApplyFog(base + vEmission.rgb, vFog), vColor.a);
     return;
   }
   vec3 n = normalize(vNormal);
@@ -107,24 +106,19 @@ void main() {
   vec3 hemi = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5) * uAmbientSky.a;
   float smoothness = vEmission.a;
   vec3 h = normalize(l + v);
-  float specular = pow(max(dot(n, h), 0.0), exp2(smoothness * 9.0 + 1.0)) * smoothness * 0.5;
+  float specular = pow(max(dot(n, h), 0.0), vParams.z) * smoothness * 0.5;
   // A little rim light keeps dark sides readable against the sky.
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  float rim = edge * edge * edge * 0.12;
   vec3 direct = uLightColor.rgb * uLightDir.w * ndl * shadow;
   vec3 color = base * (hemi + direct) + uLightColor.rgb * specular * shadow + rim * uAmbientSky.rgb + vEmission.rgb;
-  fragColor = vec4(ApplyFog(color, vWorld), vColor.a);
+  fragColor = vec4(ApplyFog(color, vFog), vColor.a);
 }
 )";
 
 const char* const kShadowVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-void main() {
-  gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0));
-}
+layout(location = 0) in vec3 aPos;  // world space
+void main() { gl_Position = uLightViewProj * vec4(aPos, 1.0); }
 )";
 
 const char* const kShadowFs = R"(
@@ -155,39 +149,37 @@ const char* const kColorVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 out vec4 vColor;
-out vec3 vWorld;
+out float vFog;
 void main() {
   vColor = aColor;
-  vWorld = aPos;
+  vFog = FogAt(aPos);
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
 const char* const kColorFs = R"(
 in vec4 vColor;
-in vec3 vWorld;
+in float vFog;
 out vec4 fragColor;
-void main() { fragColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a); }
+void main() { fragColor = vec4(ApplyFog(vColor.rgb, vFog), vColor.a); }
 )";
 
 const char* const kParticleVs = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iPosSize;   // xyz, size
-layout(location = 2) in vec4 iColor;
-layout(location = 3) in vec4 iParams;    // rotation (radians), round
+// Quads arrive expanded in world space.
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;
+layout(location = 3) in float aRound;
 out vec4 vColor;
 out vec2 vCorner;
 out float vRound;
-out vec3 vWorld;
+out float vFog;
 void main() {
-  float c = cos(iParams.x), s = sin(iParams.x);
-  vec2 r = vec2(aCorner.x * c - aCorner.y * s, aCorner.x * s + aCorner.y * c) * iPosSize.w;
-  vec3 world = iPosSize.xyz + uCameraRight.xyz * r.x + uCameraUp.xyz * r.y;
-  vColor = iColor;
-  vCorner = aCorner * 2.0;
-  vRound = iParams.y;
-  vWorld = world;
-  gl_Position = uViewProj * vec4(world, 1.0);
+  vColor = aColor;
+  vCorner = aCorner;
+  vRound = aRound;
+  vFog = FogAt(aPos);
+  gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
@@ -195,13 +187,13 @@ const char* const kParticleFs = R"(
 in vec4 vColor;
 in vec2 vCorner;
 in float vRound;
-in vec3 vWorld;
+in float vFog;
 out vec4 fragColor;
 void main() {
   float a = vColor.a;
   if (vRound > 0.5) a *= 1.0 - smoothstep(0.55, 1.0, length(vCorner));
   if (a <= 0.004) discard;
-  fragColor = vec4(ApplyFog(vColor.rgb, vWorld), a);
+  fragColor = vec4(ApplyFog(vColor.rgb, vFog), a);
 }
 )";
 
@@ -211,11 +203,11 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
+out float vFog;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  vWorld = aPos;
+  vFog = FogAt(aPos);
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -224,14 +216,14 @@ const char* const kTextFs = R"(
 uniform sampler2D uAtlas;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
+in float vFog;
 out vec4 fragColor;
 void main() {
   // Font atlases are white with coverage in alpha, so one multiply serves glyphs and sprites.
   vec4 t = texture(uAtlas, vUv);
   float a = vColor.a * t.a;
   if (a <= 0.004) discard;
-  fragColor = vec4(ApplyFog(vColor.rgb * t.rgb, vWorld), a);
+  fragColor = vec4(ApplyFog(vColor.rgb * t.rgb, vFog), a);
 }
 )";
 

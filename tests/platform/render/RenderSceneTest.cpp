@@ -269,16 +269,34 @@ TEST_F(RenderSceneTest, MetreLabelsDrawTheInlineCoinInItsColours) {
   EXPECT_EQ(render->Stats().drawCalls, 3) << "the shadow copy still draws its coin";
 }
 
-TEST_F(RenderSceneTest, ManyRenderersOfOneMeshDrawInOneCall) {
+// A mirroring scale turns a mesh's winding inside out; drawn as is, the near faces would be
+// culled and the far inner faces shown.
+TEST_F(RenderSceneTest, MirroredObjectsShowTheirOutside) {
+  Camera* cam = AddCamera(Vec3(0, 20, 0), Vec3(90, 0, 0));  // straight down
+  AddLight(glm::normalize(Vec3(0.3f, -1, 0.2f)))->shadows = ShadowMode::None;
+  MeshRenderer* box = AddMesh("box", Vec3(0), Color(0.9f, 0.6f, 0.2f, 1), Vec3(4, 10, 4));
+  // Near the top face's edge, well outside where the (farther) bottom face projects.
+  Vec3 nearEdge = cam->WorldToScreenPoint(Vec3(1.8f, 5, 1.8f));
+  Frame();
+  Rgb plain = At(nearEdge);
+  box->GetTransform().SetLocalScale(Vec3(-4, 10, 4));
+  Frame();
+  Rgb mirrored = At(nearEdge);
+  EXPECT_NEAR(mirrored.r, plain.r, 3);
+  EXPECT_NEAR(mirrored.g, plain.g, 3);
+  EXPECT_NEAR(mirrored.b, plain.b, 3);
+}
+
+TEST_F(RenderSceneTest, ManyRenderersDrawInOneCall) {
   AddCamera(Vec3(0, 0, -30), Vec3(0));
   for (int i = 0; i < 60; ++i)
-    AddMesh("sphere", Vec3((i % 10) - 4.5f, (i / 10) - 2.5f, 0), Color(i / 60.0f, 0.5f, 1 - i / 60.0f, 1),
-            Vec3(0.8f));
+    AddMesh(i % 3 == 0 ? "box" : "sphere", Vec3((i % 10) - 4.5f, (i / 10) - 2.5f, 0),
+            Color(i / 60.0f, 0.5f, 1 - i / 60.0f, 1), Vec3(0.8f));
   // One far off to the side is culled.
   AddMesh("sphere", Vec3(500, 0, 0), Color(1), Vec3(1));
   Frame();
   EXPECT_EQ(render->Stats().meshInstances, 60);
-  // One instanced draw for the spheres, one for the sky; no light means no shadow pass.
+  // One batched draw for every mesh, one for the sky; no light means no shadow pass.
   EXPECT_EQ(render->Stats().drawCalls, 2);
 }
 

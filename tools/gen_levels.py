@@ -629,7 +629,38 @@ def scenery(max_x):
     return {"name": "Scenery", "children": kids}
 
 
-SHOP_ITEMS = [f"Shop/Items/{n}" for n in ("Base", "Sunny", "Mint", "Grape")]
+SHOP_ITEMS = [f"Shop/Items/{n}" for n in ("Base", "Sunny", "Mint", "Grape", "Cherry", "Ocean", "Ninja", "Royal")]
+
+
+# Sound effects: a fresh source per play (the audio manager triggers them with multi-source).
+SFX_VOLUMES = {"sfx_button": 0.55, "sfx_fanfare": 0.8, "sfx_firework": 0.6, "sfx_lose": 0.75,
+               "sfx_buy": 0.7, "sfx_squeak": 0.6, "sfx_deflate": 0.65, "sfx_puncture": 0.75,
+               "sfx_collect": 0.6}
+# Interface controls that tick when clicked (untagged entry bound to their click).
+CLICK_BUTTONS = ["Home/ShopButton", "Home/SettingsButton", "Shop/ShopBack", "Win/NextLevel",
+                 "Win/HomeButton", "GameOver/Retry", "GameOver/HomeButton", "Pause/Panel/Resume",
+                 "Hud/Play/PauseButton", "Settings/Panel/RateButton"]
+
+
+def audio_files():
+    def entry(tag, clips, layer="Sound", **extra):
+        e = {"AudioTriggerTag": tag, "ClipToPlay": clips, "AudioLayer": layer,
+             "PlayOnAwake": False, "DoLoop": False, "WaitForPrevSoundToFinish": False}
+        e.update(extra)
+        return e
+    # Pops and squeaks pile up in a busy flight: the effects leave headroom under the music.
+    files = [entry(tag, [tag], Volume=round(vol * 0.5, 3)) for tag, vol in SFX_VOLUMES.items()]
+    files.append(entry("level-start", ["level-start"], Volume=0.6))
+    # The loops fade in and out so the hand-over between menu and play is soft; a trigger while
+    # the loop still plays leaves it running.
+    for tag in ("music_menu", "music_level"):
+        files.append(entry(tag, [tag], layer="Music", DoLoop=True, WaitForPrevSoundToFinish=True,
+                           Volume=0.35, AudioFadeInDelay=1.2, AudioFadeOutDelay=0.8))
+    files.append({"AudioTriggerTag": "", "ClipToPlay": ["sfx_button"], "AudioLayer": "Sound",
+                  "PlayOnAwake": False, "DoLoop": False, "WaitForPrevSoundToFinish": False,
+                  "Event": "PointerClick", "Volume": 0.35,
+                  "BoundObjects": [f"#UI/Canvas/{b}" for b in CLICK_BUTTONS]})
+    return files
 
 
 def main_scene(pools, max_x):
@@ -684,6 +715,8 @@ def main_scene(pools, max_x):
             {"name": "LevelManager", "components": [level_mgr]},
             {"name": "BallonManager", "components": [balloon_mgr]},
             {"name": "ShopManager", "components": [{"type": "ShopManager", "listItem": SHOP_ITEMS}]},
+            {"name": "AudioManager", "components": [{"type": "AudioManager", "audioController": "#Audio"}]},
+            {"name": "GameManager", "components": [{"type": "GameManager", "audioController": "#Audio"}]},
             # Figures (layer 8) pass through balloons (layer 9).
             {"name": "Physics", "components": [{"type": "PhysicsSettings", "ignoreLayerPairs": [[8, 9]]}]},
         ]},
@@ -717,6 +750,7 @@ def main_scene(pools, max_x):
             {"name": "DistanceCount", "active": False, "position": [0, 0, 0]},
         ]},
         scenery(max_x),
+        {"name": "Audio", "components": [{"type": "TandrelAudioController", "AudioFiles": audio_files()}]},
         # Every screen, the HUD and the screen manager (tools/gen_ui.py).
         {"name": "UI", "template": "UI/Screens"},
     ]

@@ -8,6 +8,8 @@ Run from anywhere: python3 tools/gen_ui.py
 """
 import json
 import os
+import struct
+import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -240,14 +242,20 @@ def figure():
                       {"t": 1.6, "v": [0, 0]}]}]},
         dance("Dance0", spin, 1.0), dance("Dance1", jump, 1.0), dance("Dance2", wiggle, 1.0)],
         "transitions": [{"from": "Any", "to": f"Dance{i}", "trigger": f"Dance{i}"} for i in range(3)]}
-    return el("ShopModel", [anim], [
+    body = "#UI/Canvas/Shop/ShopModel/Body/"
+    look = {"type": "CustomiseCharacter", "bodyImages": [body + "Torso", body + "ArmL", body + "ArmR"],
+            "hatPreview": body + "Hat"}
+    return el("ShopModel", [anim, look], [
         el("Body", [], [
             el("Balloon", [image(RED, CIRCLE)], size=(90, 110), pos=(70, 150)),
             el("String", [image("#ffffffcc")], size=(4, 90), pos=(45, 75)),
-            el("Torso", [image(PURPLE, ROUNDED)], size=(110, 150), pos=(0, -30)),
-            el("Head", [image("#ffd7b0", CIRCLE)], size=(100, 100), pos=(0, 80)),
+            el("ArmL", [image(OUTFITS[0]["color"], ROUNDED)], size=(34, 110), pos=(-68, -20)),
+            el("ArmR", [image(OUTFITS[0]["color"], ROUNDED)], size=(34, 110), pos=(68, -20)),
+            el("Torso", [image(OUTFITS[0]["color"], ROUNDED)], size=(110, 150), pos=(0, -30)),
+            el("Head", [image(SKIN, CIRCLE)], size=(100, 100), pos=(0, 80)),
             el("EyeL", [image(NAVY, CIRCLE)], size=(14, 14), pos=(-18, 88)),
             el("EyeR", [image(NAVY, CIRCLE)], size=(14, 14), pos=(18, 88)),
+            el("Hat", [image(WHITE, ROUNDED)], active=False, size=(96, 44), pos=(0, 136)),
         ], size=(200, 300)),
     ], size=(200, 300), pos=(0, 200))
 
@@ -266,12 +274,11 @@ def popup_more_money():
 
 
 def popup_confirm_buy():
-    # The yes control buys through the shop, which wires it with its purchase flow.
     return el("ConfirmBuy", [image(DIM, raycast=True)], [
         panel("Body", (860, 600), children=[
             label("Question", "Buy this item for 25 <sprite index=0> ?", 66, NAVY, rich=True, size=(800, 220),
                   pos=(0, 120)),
-            button("BuyYes", "BUY", None, (340, 160), pos=(-190, -150), color=GREEN),
+            button("BuyYes", "BUY", "ShopManager.ConfirmBuy", (340, 160), pos=(-190, -150), color=GREEN),
             button("BuyNo", "CANCEL", "ShopManager.CancelBuy", (340, 160), pos=(190, -150), color=GREY,
                    caption_color=NAVY),
         ]),
@@ -279,11 +286,8 @@ def popup_confirm_buy():
 
 
 def shop():
-    slots = []
-    for i in range(6):
-        x, y = -290 + (i % 3) * 290, 90 - (i // 3) * 270
-        slots.append(el(f"Slot{i}", [image("#eef1f8", ROUNDED)], [label("Mark", "?", 90, GREY, size=(200, 200))],
-                        size=(240, 240), pos=(x, y)))
+    # The shop's buttons (UI/ItemShop) are created under List at start-up, one per outfit.
+    grid = {"type": "ShopGridLayout", "columns": 5, "cellSize": [176, 220], "spacing": [16, 22]}
     return el("Shop", [], [
         backdrop("#ffe7a8"),
         el("Rays", [image("#ffffff66", "Generated/Star", preserveAspect=True)], size=(1100, 1100), pos=(0, 360)),
@@ -294,12 +298,25 @@ def shop():
         figure(),
         panel("Items", (980, 700), pos=(0, -365), children=[
             label("Caption", "OUTFITS", 60, NAVY, size=(900, 100), pos=(0, 290)),
-            el("List", [], slots, size=(960, 560), pos=(0, -40)),
+            el("List", [grid], size=(960, 560), pos=(0, -40)),
         ]),
+        el("NotEnoughMoney", [image(RED, ROUNDED), warn_animator()], [
+            label("Text", "Not enough coins!", 54, WHITE, size=(600, 100))], active=False, size=(640, 110),
+           pos=(0, 520)),
         button("ShopBack", "BACK", "Uimanager.OpenHome", (320, 150), pos=(0, -810), color=BLUE),
         popup_more_money(),
         popup_confirm_buy(),
     ], active=False, stretch=True)
+
+
+def warn_animator():
+    # The not-enough-coins warning: shown by the shop, pops up on the trigger, holds, shrinks away.
+    return {"type": "Animator", "defaultState": "Idle", "states": [
+        {"name": "Idle", "loop": True, "tracks": [{"property": "scale", "keys": [{"t": 0, "v": 0}]}]},
+        {"name": "Warn", "next": "Idle", "length": 1.6, "tracks": [
+            {"property": "scale", "keys": [{"t": 0, "v": 0, "ease": "OutBack"}, {"t": 0.25, "v": 1},
+                                           {"t": 1.35, "v": 1, "ease": "InQuad"}, {"t": 1.6, "v": 0}]}]}],
+        "transitions": [{"from": "Any", "to": "Warn", "trigger": "notenoughcoin"}]}
 
 
 def win():
@@ -312,8 +329,11 @@ def win():
             label("Caption", "NEW OUTFIT!", 58, PINK, size=(600, 90), pos=(0, 160)),
             el("Preview", [image(PURPLE, "Generated/Star", preserveAspect=True)], size=(190, 190), pos=(-150, -10)),
             label("Price", "25 <sprite index=0>", 64, NAVY, rich=True, size=(300, 100), pos=(120, 40)),
-            # The shop wires the purchase with its own work.
-            button("BuyItem", "GET IT", None, (260, 120), pos=(120, -90), color=GREEN, font=52),
+            button("BuyItem", "GET IT", "ShopManager.CheckItemOnWinscreen", (260, 120), pos=(120, -90), color=GREEN,
+                   font=52),
+            el("NotEnoughMoney", [image(RED, ROUNDED), warn_animator()], [
+                label("Text", "Not enough coins!", 40, WHITE, size=(420, 70))], active=False, size=(440, 80),
+                pos=(0, -200)),
         ]),
     ], active=False, size=(640, 430), pos=(0, 150))
     return el("Win", [reset], [
@@ -408,7 +428,8 @@ def screens():
             el("Star", [image(YELLOW, "Generated/Star", preserveAspect=True)], size=(80, 80), pos=(0, 14)),
             label("Caption", "DAILY", 30, WHITE, size=(130, 40), pos=(0, -42))],
            size=(140, 140), pos=(95, 260), anchor=(0, 0.5)),
-    ], extra=[{"type": "DailyRewardsInterface", "canvas": "#UI/DailyReward"}])
+    ], extra=[{"type": "DailyRewardsInterface", "canvas": "#UI/DailyReward"},
+            {"type": "DailyRewards", "rewards": DAILY_PRIZES}])
     # A manager with the base placement: it moves itself under the singletons' holder, so it
     # sits on an object of its own rather than on the settings screen.
     options = {"name": "OptionManager", "components": [{
@@ -416,8 +437,21 @@ def screens():
         "musicToggle": "#UI/Canvas/Settings/Panel/MusicRow/MusicToggle",
         "soundToggle": "#UI/Canvas/Settings/Panel/SoundRow/SoundToggle",
         "vibrationToggle": "#UI/Canvas/Settings/Panel/VibrationRow/VibrationToggle"}]}
+    # The shop manager lives in the level scene; the screens hand it their parts.
+    links = {"name": "ShopLinks", "components": [{
+        "type": "ShopSceneLinks",
+        "modelShop": "#UI/Canvas/Shop/ShopModel",
+        "buyVfx": [],
+        "dailySkin": "Shop/Items/" + DAILY["file"],
+        "listParent": "#UI/Canvas/Shop/Items/List",
+        "ItemShop": "UI/ItemShop",
+        "notEnoughMoney": "#UI/Canvas/Shop/NotEnoughMoney",
+        "winNewSkin": "#UI/Canvas/Win/NewItem",
+        "winNotEnoughMoney": "#UI/Canvas/Win/NewItem/Body/NotEnoughMoney",
+        "dailyRewards": "#UI/DailyReward"}]}
     return {"objects": [{"name": "UI", "components": [ui], "children": [
         options,
+        links,
         canvas("Canvas", 0, [hud(), home(), shop(), win(), game_over(), pause(), settings()]),
         daily,
         canvas("TransitionCanvas", 100, [transition()]),
@@ -436,13 +470,182 @@ def loader():
                "Loader": "#UILoader/Spinner"}])]}
 
 
+# --- the shop's outfits -----------------------------------------------------------------------
+# Prices and unlock levels follow the coin flow: a level pays roughly 20-90 coins, so an item
+# costs two to six levels' worth and a new one unlocks every two or three levels of 21.
+SKIN = "#ffd7b0"
+OUTFITS = [
+    {"file": "Base", "name": "base", "level": 0, "price": 0, "color": "#2fa6ff", "hat": None},
+    {"file": "Sunny", "name": "sunny", "level": 2, "price": 60, "color": "#ffd23a", "hat": None},
+    {"file": "Mint", "name": "mint", "level": 4, "price": 120, "color": "#35d49a", "hat": ("cap", "#ffffff")},
+    {"file": "Grape", "name": "grape", "level": 6, "price": 180, "color": "#9b6bff", "hat": ("top", "#2b2540")},
+    {"file": "Cherry", "name": "cherry", "level": 9, "price": 260, "color": "#ff4f6a", "hat": ("cone", "#ffd23f")},
+    {"file": "Ocean", "name": "ocean", "level": 12, "price": 340, "color": "#1fc7d4", "hat": ("beanie", "#ff9a1f")},
+    {"file": "Ninja", "name": "ninja", "level": 15, "price": 420, "color": "#30354a", "hat": ("band", "#e8322f")},
+    {"file": "Royal", "name": "royal", "level": 18, "price": 520, "color": "#f2b705", "hat": ("crown", "#ffe14d")},
+]
+# Won from the daily-reward calendar, never bought.
+DAILY = {"file": "Daily", "name": "veriz", "level": 1, "price": 0, "color": "#ff6fc8", "hat": ("bobble", "#ffffff")}
+DAILY_PRIZES = [{"unit": "Coins", "amount": a} for a in (50, 75, 100, 125, 150, 200)] + [{"unit": "Veriz Skin", "amount": 1}]
+
+
+def hat_parts(kind):
+    # Primitives around the head of a figure (head pivot at 0, the head's top near y 0.95).
+    if kind == "cap":
+        return [("sphere", (0, 0.84, 0), (0.98, 0.52, 0.98)), ("cylinder", (0, 0.74, -0.22), (1.1, 0.05, 1.0))]
+    if kind == "top":
+        return [("cylinder", (0, 0.86, 0), (1.15, 0.05, 1.15)), ("cylinder", (0, 1.14, 0), (0.68, 0.55, 0.68)),
+                ("cylinder", (0, 0.93, 0), (0.7, 0.09, 0.7), "#c0392b")]
+    if kind == "cone":
+        return [("cone", (0, 1.2, 0), (0.55, 0.65, 0.55)), ("sphere", (0, 1.55, 0), (0.2, 0.2, 0.2), "#ffffff")]
+    if kind == "beanie":
+        return [("sphere", (0, 0.82, 0), (1.04, 0.66, 1.04)), ("cylinder", (0, 0.66, 0), (1.06, 0.12, 1.06)),
+                ("sphere", (0, 1.18, 0), (0.28, 0.28, 0.28), "#ffffff")]
+    if kind == "band":
+        return [("cylinder", (0, 0.62, 0), (1.05, 0.14, 1.05)), ("sphere", (0.12, 0.6, 0.5), (0.16, 0.16, 0.3))]
+    if kind == "crown":
+        parts = [("cylinder", (0, 0.98, 0), (0.7, 0.24, 0.7))]
+        for x, z in ((0.28, 0), (-0.28, 0), (0, 0.28), (0, -0.28)):
+            parts.append(("cone", (x, 1.18, z), (0.16, 0.2, 0.16)))
+        parts.append(("sphere", (0, 0.98, -0.34), (0.12, 0.12, 0.06), "#e8322f"))
+        return parts
+    if kind == "bobble":
+        return [("cylinder", (0, 1.12, 0), (0.05, 0.36, 0.05)), ("sphere", (0, 1.36, 0), (0.26, 0.26, 0.26))]
+    raise ValueError(kind)
+
+
+def hat_template(o):
+    kind, color = o["hat"]
+    mats = {}
+    kids = []
+    for i, part in enumerate(hat_parts(kind)):
+        prim, pos, scale = part[:3]
+        c = part[3] if len(part) > 3 else color
+        mat = f"Shop/Materials/{o['file']}Hat" + ("" if c == color else str(len(mats)))
+        mats.setdefault(mat, c)
+        kids.append({"name": f"Part{i}", "position": list(pos), "scale": list(scale),
+                     "components": [{"type": "MeshRenderer", "primitive": prim, "material": mat}]})
+    for mat, c in mats.items():
+        write(mat + ".json", {"type": "Material", "color": c, "smoothness": 0.5})
+    write(f"Shop/Hats/{o['file']}.json", {"objects": [{"name": "Hat" + o["file"], "children": kids}]})
+    return f"Shop/Hats/{o['file']}"
+
+
+# A tiny PNG writer: the icons are flat shapes, no image library needed.
+def png(path, w, h, pixels):
+    raw = b"".join(b"\x00" + bytes(pixels[y * w * 4:(y + 1) * w * 4]) for y in range(h))
+
+    def chunk(t, data):
+        return struct.pack(">I", len(data)) + t + data + struct.pack(">I", zlib.crc32(t + data) & 0xffffffff)
+    doc = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+           chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(doc)
+
+
+def rgb(c):
+    return tuple(int(c[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def icon(o, size=128):
+    # The figure in its outfit, front view: body, arms, head, eyes and the hat's outline.
+    px = bytearray(size * size * 4)
+    s = size / 128.0
+
+    def put(x, y, c):
+        i = (y * size + x) * 4
+        px[i:i + 4] = bytes(rgb(c) + (255,))
+
+    def shape(test, c):
+        for y in range(size):
+            for x in range(size):
+                if test(x / s, y / s):
+                    put(x, y, c)
+
+    def rrect(x0, y0, x1, y1, r):
+        def t(x, y):
+            cx, cy = min(max(x, x0 + r), x1 - r), min(max(y, y0 + r), y1 - r)
+            return x0 <= x <= x1 and y0 <= y <= y1 and (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+        return t
+
+    def ellipse(cx, cy, rx, ry):
+        return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
+
+    body = o["color"]
+    shape(rrect(30, 78, 44, 116, 7), body)
+    shape(rrect(84, 78, 98, 116, 7), body)
+    shape(rrect(40, 70, 88, 124, 14), body)
+    shape(ellipse(64, 52, 26, 26), SKIN)
+    shape(ellipse(55, 54, 3.5, 3.5), NAVY)
+    shape(ellipse(73, 54, 3.5, 3.5), NAVY)
+    if o["hat"]:
+        kind, c = o["hat"]
+        if kind == "cap":
+            shape(lambda x, y: ellipse(64, 40, 26, 16)(x, y) and y <= 40, c)
+            shape(rrect(38, 37, 98, 43, 3), c)
+        elif kind == "top":
+            shape(rrect(46, 6, 82, 34, 3), c)
+            shape(rrect(46, 26, 82, 31, 1), "#c0392b")
+            shape(rrect(34, 32, 94, 38, 3), c)
+        elif kind == "cone":
+            shape(lambda x, y: 10 <= y <= 34 and abs(x - 64) <= (y - 10) * 0.75, c)
+            shape(ellipse(64, 10, 6, 6), WHITE)
+        elif kind == "beanie":
+            shape(lambda x, y: ellipse(64, 42, 28, 20)(x, y) and y <= 42, c)
+            shape(rrect(36, 36, 92, 44, 4), c)
+            shape(ellipse(64, 20, 7, 7), WHITE)
+        elif kind == "band":
+            shape(rrect(37, 40, 91, 47, 3), c)
+            shape(rrect(88, 42, 104, 47, 2), c)
+        elif kind == "crown":
+            shape(rrect(44, 26, 84, 38, 2), c)
+            for x0 in (44, 57, 70):
+                shape(lambda x, y, x0=x0: 14 <= y <= 27 and abs(x - (x0 + 7)) <= (y - 14) * 0.55, c)
+        elif kind == "bobble":
+            shape(rrect(62, 12, 66, 28, 1), c)
+            shape(ellipse(64, 10, 7, 7), c)
+    png(f"Shop/Icons/{o['file']}.png", size, size, px)
+    return f"Shop/Icons/{o['file']}"
+
+
+def item_asset(o):
+    write(f"Shop/Materials/{o['file']}.json", {"type": "Material", "color": o["color"], "smoothness": 0.45})
+    doc = {"type": "CustomisationItem", "name": o["name"], "iconPreview": icon(o), "price": o["price"],
+           "levelUnlock": o["level"], "model": None, "material": f"Shop/Materials/{o['file']}",
+           "hat": hat_template(o) if o["hat"] else None}
+    write(f"Shop/Items/{o['file']}.json", doc)
+    return f"Shop/Items/{o['file']}"
+
+
 def shop_items():
-    # The outfits the win screen can offer; the shop's own work adds their models and buttons.
-    items = [("Base", 0, 0, WHITE), ("Sunny", 2, 25, YELLOW), ("Mint", 3, 40, GREEN), ("Grape", 5, 60, PURPLE)]
-    for name, level, price, _ in items:
-        write(f"Shop/Items/{name}.json", {"type": "CustomisationItem", "name": name.lower(),
-                                          "iconPreview": "Generated/Star", "price": price, "levelUnlock": level})
-    return [f"Shop/Items/{n}" for n, *_ in items]
+    # Item 0, "base", is the starting outfit every player owns and the rivals wear; its unlock
+    # level 0 is one no level is won at, so the win screen never offers it.
+    paths = [item_asset(o) for o in OUTFITS]
+    item_asset(DAILY)
+    return paths
+
+
+def item_button():
+    # The shop's item button: icon, price badge (label first, the coin beside it), lock reason and
+    # the worn marker. The shop writes the price; the label is rich text like every coin amount.
+    root = "#ItemShop/"
+    return {"objects": [el("ItemShop", [
+        image("#eef1f8", ROUNDED, raycast=True), {"type": "Button"},
+        {"type": "ButtonAction", "onClick": "ItemShopUI.ClickButton"},
+        {"type": "ItemShopUI", "preview": root + "Preview", "pinEquiped": root + "Equiped",
+         "price": root + "Price", "unlockText": root + "Lock"}], [
+        el("Preview", [image(WHITE, "Generated/Star", preserveAspect=True)], size=(150, 150), pos=(0, 22)),
+        el("Price", [image(NAVY, ROUNDED)], [
+            label("Amount", "25 <sprite index=0>", 40, WHITE, rich=True, align="MiddleRight", size=(110, 56),
+                  pos=(-22, 0)),
+            el("CoinIcon", [image(WHITE, "Generated/Coin")], size=(44, 44), pos=(56, 0)),
+        ], size=(170, 60), pos=(0, -78)),
+        label("Lock", "Reach lvl 2", 26, NAVY, rich=True, active=False, size=(168, 56), pos=(0, -80)),
+        el("Equiped", [image(GREEN, CIRCLE)], [label("Check", "\u2713", 44, WHITE, size=(56, 56))],
+           active=False, size=(60, 60), pos=(82, 92)),
+    ], size=(210, 230))]}
 
 
 def write(rel, doc):
@@ -456,8 +659,9 @@ def write(rel, doc):
 def main():
     write("UI/Screens.json", screens())
     write("UILoader.json", loader())
+    write("UI/ItemShop.json", item_button())
     shop_items()
-    print("wrote UI/Screens.json, UILoader.json and Shop/Items")
+    print("wrote UI/Screens.json, UILoader.json, UI/ItemShop.json and Shop/**")
 
 
 if __name__ == "__main__":

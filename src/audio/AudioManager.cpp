@@ -1,23 +1,24 @@
 #include "audio/AudioManager.h"
 
+#include "audio/TandrelAudioController.h"
 #include "persistence/PlayerDataManager.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
-#include "platform/sound/AudioSystem.h"
 
-void AudioManager::PlaySfx(const std::string& clip) {
-  if (!PlayerDataManager::playerData().CommonData.AudioLayerToggle.Get(EAudioLayer::Sound, true)) return;
-  played_.push_back(clip);
-  // A source of its own per effect, removed once the clip has played.
-  bf::SceneObject* o = bf::World::Current().CreateObject(clip, Owner());
-  auto* src = o->AddComponent<bf::SoundSource>();
-  src->SetClip(clip);
-  src->Play();
-  double length = src->ClipLength();
-  bf::Ref<bf::SceneObject> ref(o);
-  Invoke("sfx" + std::to_string(o->InstanceId()), static_cast<float>(length) + 0.1f, [ref] {
-    if (ref) bf::World::Current().Destroy(ref.Get());
-  }, true);
+namespace {
+
+bool LayerOn(EAudioLayer layer) {
+  return PlayerDataManager::playerData().CommonData.AudioLayerToggle.Get(layer, true);
+}
+
+}  // namespace
+
+void AudioManager::Start() {
+  if (audioController) MusicLoopMenu();
+}
+
+void AudioManager::PlaySfx(const std::string& tag) {
+  if (!LayerOn(EAudioLayer::Sound)) return;
+  played_.push_back(tag);
+  if (TandrelAudioController* c = audioController.Get()) c->TriggerAudio(tag, true);
 }
 
 void AudioManager::SfxButton() { PlaySfx("sfx_button"); }
@@ -29,3 +30,23 @@ void AudioManager::SfxSqueak() { PlaySfx("sfx_squeak"); }
 void AudioManager::SfxDeflate() { PlaySfx("sfx_deflate"); }
 void AudioManager::SfxPuncture() { PlaySfx("sfx_puncture"); }
 void AudioManager::SfxCollect() { PlaySfx("sfx_collect"); }
+
+void AudioManager::MusicLoopMenu() {
+  if (loopIsMenu || !LayerOn(EAudioLayer::Music)) return;
+  if (TandrelAudioController* c = audioController.Get()) {
+    played_.push_back("music_menu");
+    c->StopAudio("music_level");
+    c->TriggerAudio("music_menu", false);
+  }
+  loopIsMenu = true;
+}
+
+void AudioManager::MusicLoopLevel() {
+  if (!LayerOn(EAudioLayer::Music)) return;
+  if (TandrelAudioController* c = audioController.Get()) {
+    played_.push_back("music_level");
+    c->StopAudio("music_menu");
+    c->TriggerAudio("music_level", false);
+  }
+  loopIsMenu = false;
+}

@@ -1,6 +1,7 @@
 #include "boot/BootTypes.h"
 
 #include "ads/AdvertisementConfig.h"
+#include "audio/TandrelAudioController.h"
 #include "boot/AndroidGraphicsBucket.h"
 #include "boot/DontDestroyOnLoad.h"
 #include "boot/GameConfig.h"
@@ -79,5 +80,7 @@ void RegisterBootTypes() {
 
   TypeRegistry::RegisterComponent<DontDestroyOnLoad>("DontDestroyOnLoad");
   TypeRegistry::RegisterComponent<TandrelGameloader>("TandrelGameloader");
-  TypeRegistry::RegisterComponent<GameManager>("GameManager").Field("InGameUI", &GameManager::InGameUI);
+  TypeRegistry::RegisterComponent<GameManager>("GameManager")
+      .Field("audioController", &GameManager::audioController)
+      .Field("InGameUI", &GameManager::InGameUI);
 }

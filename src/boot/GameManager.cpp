@@ -1,12 +1,12 @@
 #include "boot/GameManager.h"
 
+#include "audio/TandrelAudioController.h"
 #include "platform/core/Log.h"
 #include "ui/UIPanel.h"
 
-// The audio controller (its "level-start" tag) belongs to the audio layers, which the game has
-// not got yet; the panel part is here.
 void GameManager::StartGame() {
   bf::Log::Info("-----------------------------> StartGame");
+  if (TandrelAudioController* audio = audioController.Get()) audio->TriggerAudio(levelStartTag, false);
   if (UIPanel* panel = InGameUI.Get()) panel->ActivatePanel();
 }
 

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the customisation component for scene files.
+// Registers the shop and customisation types for scene files.
 void RegisterShopTypes();

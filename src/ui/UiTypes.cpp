@@ -12,6 +12,7 @@
 #include "platform/canvas/Toggle.h"
 #include "platform/canvas/UiImage.h"
 #include "platform/core/TypeRegistry.h"
+#include "shop/ItemShopUI.h"
 #include "shop/ShopManager.h"
 #include "ui/ControlBindings.h"
 #include "ui/DailyRewardsInterface.h"
@@ -154,6 +155,16 @@ void RegisterActions() {
   A::Register("BallonManager.Tap", [](bf::SceneObject*, const std::string&) { BallonManager::Instance()->Tap(); });
   A::Register("ShopManager.CancelBuy", [](bf::SceneObject*, const std::string&) {
     ShopManager::Instance()->CancelBuy();
+  });
+  A::Register("ShopManager.ConfirmBuy", [](bf::SceneObject*, const std::string&) {
+    ShopManager::Instance()->ConfirmBuy();
+  });
+  A::Register("ShopManager.CheckItemOnWinscreen", [](bf::SceneObject*, const std::string&) {
+    ShopManager::Instance()->CheckItemOnWinscreen();
+  });
+  // An item button acts for the item it shows.
+  A::Register("ItemShopUI.ClickButton", [](bf::SceneObject* s, const std::string&) {
+    if (ItemShopUI* b = PanelOf<ItemShopUI>(s)) b->ClickButton();
   });
 
   // Panels act on the panel the control sits in.

@@ -1,5 +1,3 @@
-#include <set>
-
 #include "FlightFixture.h"
 
 namespace flighttest {
@@ -28,25 +26,24 @@ TEST_F(Rival, FourBalloonRhythm) {
   StepSeconds(1.0f);
   EXPECT_EQ(fake->listIA.size(), 2u);
 
-  std::set<uint32_t> made;
+  // Counted as they join the list: object ids are reused once a popped balloon is gone.
+  size_t made = 0;
   int foreign = 0;
   size_t most = 0;
   int emptied = 0;
   size_t previous = fake->listIA.size();
   for (int frame = 0; frame < 1500; ++frame) {  // 30 s: at least three cycles
     Step();
-    for (auto& b : fake->listIA) {
-      if (!b) continue;
-      made.insert(b->InstanceId());
-      foreign += b->fakeLinked.Get() != fake;
-    }
+    for (auto& b : fake->listIA)
+      if (b) foreign += b->fakeLinked.Get() != fake;
+    if (fake->listIA.size() > previous) made += fake->listIA.size() - previous;
     most = std::max(most, fake->listIA.size());
     if (previous == 4 && fake->listIA.empty()) ++emptied;
     previous = fake->listIA.size();
   }
   EXPECT_EQ(most, 4u);
   EXPECT_GE(emptied, 3);
-  EXPECT_GE(made.size(), 12u);
+  EXPECT_GE(made, 12u);
   EXPECT_EQ(foreign, 0);
   EXPECT_TRUE(manager->list.empty()) << "rival balloons are not the player's";
 }

@@ -192,7 +192,8 @@ def check_row(name, caption, y):
     return el(name + "Row", [], [
         label("Caption", caption, 66, NAVY, align="MiddleLeft", size=(460, 120), pos=(-140, 0)),
         el(name + "Toggle", [image(GREY, ROUNDED, raycast=True), {"type": "Toggle", "isOn": True,
-                                                                 "graphic": f"#UI/Canvas/Settings/Panel/{name}Row/{name}Toggle/Check"}],
+                                                                 "graphic": f"#UI/Canvas/Settings/Panel/{name}Row/{name}Toggle/Check"},
+                             {"type": "ToggleAction", "onValueChanged": f"OptionManager.Set{name}"}],
            [el("Check", [text("\u2713", 96, GREEN)], size=(130, 130))], size=(140, 140), pos=(250, 0)),
     ], size=(800, 150), pos=(0, y))
 

@@ -1,5 +1,8 @@
 #include "ui/OptionManager.h"
 
+#include "audio/AudioManager.h"
+#include "audio/TandrelAudioController.h"
+#include "audio/VibrationManager.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/canvas/Toggle.h"
 #include "platform/core/SceneObject.h"
@@ -12,4 +15,28 @@ void OptionManager::UpdateStatut() {
   if (soundToggle) soundToggle->SetIsOnWithoutNotify(layer(EAudioLayer::Sound));
   if (vibrationToggle) vibrationToggle->SetIsOnWithoutNotify(d.IsVibrationOn);
   if (rateUp) rateUp->SetActive(false);
+}
+
+void OptionManager::SetLayer(EAudioLayer layer, bool active) {
+  VibrationManager::Instance()->DoButtonClick();
+  PlayerDataManager::playerData().CommonData.AudioLayerToggle[layer] = active;
+  if (TandrelAudioController* c = AudioManager::Instance()->audioController.Get()) c->UpdateAudioSettings();
+  UpdateStatut();
+  PlayerDataManager::SavePlayerData();
+}
+
+void OptionManager::SetMusic(bool active) { SetLayer(EAudioLayer::Music, active); }
+void OptionManager::SetSound(bool active) { SetLayer(EAudioLayer::Sound, active); }
+
+void OptionManager::SetVibration(bool active) {
+  // The click first: switching vibration off still knocks once, switching it on does not.
+  VibrationManager::Instance()->DoButtonClick();
+  PlayerDataManager::playerData().CommonData.IsVibrationOn = active;
+  UpdateStatut();
+  PlayerDataManager::SavePlayerData();
+}
+
+void OptionManager::SwitchIcon(bool active) {
+  if (icClose) icClose->SetActive(active);
+  if (icOption) icOption->SetActive(!active);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "boot/GenericSingleton.h"
+#include "persistence/EAudioLayer.h"
 #include "platform/core/Ref.h"
 
 namespace bf {
@@ -7,8 +8,7 @@ class Toggle;
 class SceneObject;
 }  // namespace bf
 
-// The settings screen's switches. Refreshing them from the stored settings is here; changing
-// the settings comes with the settings screen's own work.
+// The settings screen's switches: music, sound and vibration, stored in the player data.
 class OptionManager : public GenericSingleton<OptionManager> {
  public:
   bf::Ref<bf::Toggle> musicToggle;
@@ -20,4 +20,13 @@ class OptionManager : public GenericSingleton<OptionManager> {
 
   // Shows the stored music, sound and vibration settings on the switches; hides rateUp.
   void UpdateStatut();
+  // The switches' handlers: the click, the stored value, the audio layers, the save.
+  void SetMusic(bool active);
+  void SetSound(bool active);
+  void SetVibration(bool active);
+  // Shows icClose and hides icOption when active, the reverse otherwise.
+  void SwitchIcon(bool active);
+
+ private:
+  void SetLayer(EAudioLayer layer, bool active);
 };

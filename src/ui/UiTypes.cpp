@@ -143,6 +143,16 @@ void RegisterActions() {
     Uimanager::Instance()->ActiveMoreMoney(A::ArgBool(a));
   });
 
+  A::Register("OptionManager.SetMusic", [](bf::SceneObject*, const std::string& a) {
+    OptionManager::Instance()->SetMusic(A::ArgBool(a));
+  });
+  A::Register("OptionManager.SetSound", [](bf::SceneObject*, const std::string& a) {
+    OptionManager::Instance()->SetSound(A::ArgBool(a));
+  });
+  A::Register("OptionManager.SetVibration", [](bf::SceneObject*, const std::string& a) {
+    OptionManager::Instance()->SetVibration(A::ArgBool(a));
+  });
+
   A::Register("LevelManager.NextLevel", [](bf::SceneObject*, const std::string&) {
     LevelManager::Instance()->NextLevel();
   });

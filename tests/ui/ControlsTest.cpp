@@ -4,10 +4,14 @@
 #include <stdexcept>
 
 #include "analytics/TandrelAnalyticsManager.h"
+#include "persistence/Utilities.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Toggle.h"
 #include "platform/core/Log.h"
 #include "platform/services/CloudAnalytics.h"
+#include "audio/VibrationManager.h"
 #include "ui/ComponentExtensions.h"
+#include "ui/OptionManager.h"
 #include "ui/UiActions.h"
 #include "ui/UiEvent.h"
 #include "ui/UiAutomation.h"
@@ -125,6 +129,39 @@ TEST_F(ControlsTest, EveryCallInTheShippedScreensNamesAnOperation) {
     walk(bf::Json::parse(in));
   }
   EXPECT_TRUE(unknown.empty()) << unknown.front();
+}
+
+TEST_F(ControlsTest, SettingsSwitchesStoreSaveAndClickWhileVibrating) {
+  MakeScene();
+  ui->OpenSetting();
+  OptionManager* options = OptionManager::Instance();
+  ASSERT_TRUE(options->soundToggle && options->musicToggle && options->vibrationToggle);
+  CommonGameData& d = PlayerDataManager::playerData().CommonData;
+  // What the save file holds now.
+  auto saved = [] {
+    return Utilities::LoadJsonData<TandrelPlayerData>("PlayerData", std::nullopt, std::nullopt, true)
+        .value_or(TandrelPlayerData{});
+  };
+  VibrationManager* haptics = VibrationManager::Instance();
+
+  TapOn(&options->soundToggle->GameObject());
+  EXPECT_FALSE(d.AudioLayerToggle.Get(EAudioLayer::Sound, true));
+  EXPECT_TRUE(d.AudioLayerToggle.Get(EAudioLayer::Music, false)) << "the other layer is left alone";
+  EXPECT_FALSE(options->soundToggle->IsOn());
+  EXPECT_FALSE(saved().CommonData.AudioLayerToggle.Get(EAudioLayer::Sound, true)) << "saved at once";
+  EXPECT_EQ(haptics->LastPlayed(), HapticTypes::HeavyImpact) << "a click while vibration is on";
+
+  // Turning vibration off still knocks once; turning it back on does not.
+  const int64_t before = haptics->LastPlayedFrame();
+  TapOn(&options->vibrationToggle->GameObject());
+  EXPECT_FALSE(d.IsVibrationOn);
+  EXPECT_FALSE(saved().CommonData.IsVibrationOn);
+  EXPECT_GT(haptics->LastPlayedFrame(), before);
+  const int64_t offKnock = haptics->LastPlayedFrame();
+  TapOn(&options->vibrationToggle->GameObject());
+  EXPECT_TRUE(d.IsVibrationOn);
+  EXPECT_EQ(haptics->LastPlayedFrame(), offKnock);
+  EXPECT_TRUE(options->vibrationToggle->IsOn());
 }
 
 TEST_F(ControlsTest, ComponentExtensionsEdgeCases) {

@@ -48,6 +48,8 @@ void ShopManager::Build() {
   listItemUI.clear();
   auto addButton = [this](const Item& item) -> ItemShopUI* {
     bf::SceneObject* o = bf::World::Current().Instantiate(*ItemShop->Root(), listParent.Get());
+    // Named after the item, so a script can press "Shop/Items/List/<item>".
+    o->SetName(item->name);
     ItemShopUI* ui = o->GetComponent<ItemShopUI>();
     if (!ui) return nullptr;
     ui->SetData(item);

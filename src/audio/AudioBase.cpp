@@ -48,8 +48,10 @@ bf::Co AudioBase::FadeInSequence() {
   auto done = std::make_shared<bool>(false);
   FadeVolume(*src, Audio->Volume, Audio->AudioFadeInDelay, [done] { *done = true; });
   bf::Ref<bf::SoundSource> alive(src);
-  // A source destroyed mid-fade ends the fade quietly; the wait must not outlive it.
-  co_await bf::WaitUntil{[done, alive] { return *done || !alive; }};
+  // A source destroyed mid-fade ends the fade quietly; the wait must not outlive it. The awaiter
+  // is a named local: GCC 12 destroys a temporary awaiter's captures twice when it is ready at once.
+  bf::WaitUntil finished{[done, alive] { return *done || !alive; }};
+  co_await finished;
 }
 
 bf::Co AudioBase::FadeOutSequence() {
@@ -58,7 +60,8 @@ bf::Co AudioBase::FadeOutSequence() {
   auto done = std::make_shared<bool>(false);
   FadeVolume(*src, 0.0f, Audio->AudioFadeOutDelay, [done] { *done = true; });
   bf::Ref<bf::SoundSource> alive(src);
-  co_await bf::WaitUntil{[done, alive] { return *done || !alive; }};
+  bf::WaitUntil finished{[done, alive] { return *done || !alive; }};
+  co_await finished;
 }
 
 void AudioBase::SetAudioVolume(float Volume0to1) {

@@ -26,8 +26,9 @@ struct RenderStats {
 
 // Draws the main camera's view of every enabled MeshRenderer, LineRenderer, ParticleSystem and
 // TextLabel3D, lit by the active Light and RenderSettings, over the camera's sky gradient, then
-// the interface draw list on top. Mesh renderers are drawn instanced, one draw per mesh; one
-// uniform buffer carries the frame's camera, light and fog. Without a window (or with a
+// the interface draw list on top. Mesh renderers go into one world-space batch per pass (one
+// draw for the opaque ones, one for the transparent, one for the shadow casters); one uniform
+// buffer carries the frame's camera, light and fog. Without a window (or with a
 // headless one) it draws nothing; the components still work.
 class RenderSystem : public EngineSystem {
  public:

@@ -494,12 +494,13 @@ void RenderSystem::Impl::Gather(const Mat4& viewProj, const Vec3& camPos, const 
 
 namespace {
 
+bool IsMirrored(const Mat4& m) { return glm::dot(Vec3(m[0]), glm::cross(Vec3(m[1]), Vec3(m[2]))) < 0; }
+
 // The model's 3x3 for normals: the inverse transpose up to a positive scale, i.e. the cofactor
 // matrix, negated for mirroring transforms so normals still point out.
-glm::mat3 NormalMatrix(const Mat4& m, bool& mirrored) {
+glm::mat3 NormalMatrix(const Mat4& m, bool mirrored) {
   Vec3 a(m[0]), b(m[1]), c(m[2]);
   glm::mat3 cof(glm::cross(b, c), glm::cross(c, a), glm::cross(a, b));
-  mirrored = glm::dot(a, glm::cross(b, c)) < 0;
   return mirrored ? -cof : cof;
 }
 
@@ -527,7 +528,7 @@ void RenderSystem::Impl::BuildBatches() {
     if (list == &transparent) opaqueIndexCount = meshIndexData.size();
     for (const DrawItem& it : *list) {
       const Mat4& m = *it.model;
-      bool mirrored = false;
+      const bool mirrored = IsMirrored(m);
       glm::mat3 nm = NormalMatrix(m, mirrored);
       const Material& mat = *it.material;
       const auto& pos = it.mesh->Positions();
@@ -552,7 +553,7 @@ void RenderSystem::Impl::BuildBatches() {
   shadowIndexData.clear();
   for (const DrawItem& it : casters) {
     const Mat4& m = *it.model;
-    bool mirrored = glm::dot(Vec3(m[0]), glm::cross(Vec3(m[1]), Vec3(m[2]))) < 0;
+    const bool mirrored = IsMirrored(m);
     uint32_t base = static_cast<uint32_t>(shadowData.size());
     for (const Vec3& p : it.mesh->Positions()) shadowData.emplace_back(m * Vec4(p, 1.0f));
     AppendTriangles(it.mesh->Indices(), base, mirrored, shadowIndexData);

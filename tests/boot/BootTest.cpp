@@ -143,7 +143,11 @@ TEST_F(BootTest, ConsentWaitHasNoTimeLimit) {
   int popUps = 0;
   TandrelAdsManager::OpenConsentPopUp = [&] { popUps++; };
   ASSERT_TRUE(world->LoadScene(0));
-  Step(60 * 12);
+  // Join the cloud check every frame: on a loaded machine its worker may not have finished yet.
+  for (int i = 0; i < 60 * 12; ++i) {
+    bf::CloudAnalytics::JoinWorkers();
+    Step();
+  }
   EXPECT_EQ(ActiveIndex(), 0);
   EXPECT_EQ(popUps, 1);
   EXPECT_TRUE(TandrelGameloader::IsWaitingForConsent());

@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsImpl.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace bf {
@@ -12,6 +13,10 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
   if (link_.system) link_.system->RemoveCollider(this);
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+  return link_.rec && link_.rec->body ? link_.rec->body->comp : nullptr;
 }
 
 }  // namespace bf

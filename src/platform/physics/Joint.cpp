@@ -1,6 +1,7 @@
 #include "platform/physics/Joint.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsImpl.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SpringJoint.h"
@@ -17,6 +18,14 @@ void Joint::OnDisable() {
 }
 
 Rigidbody* Joint::ConnectedBody() const { return connectedBody.Get(); }
+
+void Joint::SetConnectedBody(Rigidbody* body) {
+  connectedBody.Reset(body);
+  if (physics_detail::JointRec* j = link_.rec) {
+    PhysicsSystem::Impl::ConfigureAnchor(*j);
+    link_.system->impl_->Unbind(*j);
+  }
+}
 
 float SpringJoint::CurrentDistance() const {
   const Vec3 a = GetTransform().TransformPoint(anchor);

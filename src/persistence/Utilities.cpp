@@ -8,6 +8,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "persistence/SaveQuarantine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
@@ -97,12 +98,12 @@ std::optional<Generation> CurrentGood(const std::string& path, const SaveKeys& k
     if (Prefs::HasKey(keys.checksum) && Prefs::GetString(keys.checksum) == sum) return Generation{*main, sum};
     if (Prefs::HasKey(keys.pending) && Prefs::GetString(keys.pending) == sum) return Generation{*main, sum};
   }
-  if (Prefs::HasKey(keys.pending)) {
-    auto prev = bf::ReadFile(PreviousPath(path));
-    if (prev) {
-      const std::string sum = Utilities::ChecksumOf(*prev);
-      if (Prefs::HasKey(keys.previous) && Prefs::GetString(keys.previous) == sum) return Generation{*prev, sum, true};
-    }
+  // The newest file is missing, torn or damaged: the previous generation is the good one, if it
+  // still matches its own checksum.
+  auto prev = bf::ReadFile(PreviousPath(path));
+  if (prev) {
+    const std::string sum = Utilities::ChecksumOf(*prev);
+    if (Prefs::HasKey(keys.previous) && Prefs::GetString(keys.previous) == sum) return Generation{*prev, sum, true};
   }
   return std::nullopt;
 }
@@ -137,17 +138,34 @@ void WriteSaveFile(const std::string& folder, const std::string& path, const std
   SetPrefs({{keys.checksum, sum}, {keys.pending, std::nullopt}});
 }
 
-// The bytes of the generation to load, or nothing (see Utilities.h for the rule).
+// The bytes of the generation to load, or nothing (see Utilities.h for the rule). Damaged files
+// are moved aside before anything can replace them.
 std::optional<std::string> ReadSaveFile(const std::string& folder, const std::string& path, const std::string& key,
                                         bool useChecksum) {
   std::error_code ec;
-  if (!fs::is_directory(folder, ec) || !fs::is_regular_file(path, ec)) {
-    if (!useChecksum || !Prefs::HasKey(SaveKeys(key).pending)) return std::nullopt;
+  if (!useChecksum) {
+    if (!fs::is_directory(folder, ec) || !fs::is_regular_file(path, ec)) return std::nullopt;
+    return bf::ReadFile(path);
   }
-  if (!useChecksum) return bf::ReadFile(path);
-  auto good = CurrentGood(path, SaveKeys(key));
-  if (!good) return std::nullopt;
-  return good->bytes;
+  const bool hasMain = fs::exists(path, ec);
+  const bool hasPrev = fs::exists(PreviousPath(path), ec);
+  if (!hasMain && !hasPrev) return std::nullopt;
+  const SaveKeys keys(key);
+  auto good = CurrentGood(path, keys);
+  if (good && !good->fromPrevious) return good->bytes;
+  if (good) {
+    std::string line = "Save: " + path + (hasMain ? " fails its checksum" : " is missing") +
+                       "; loaded the previous generation";
+    if (hasMain) line += SaveQuarantine::MoveAside(path, {{path, ""}}, {keys.checksum, keys.pending});
+    bf::Log::Warning(line);
+    return good->bytes;
+  }
+  std::vector<std::pair<std::string, std::string>> files;
+  if (hasMain) files.emplace_back(path, "");
+  if (hasPrev) files.emplace_back(PreviousPath(path), ".prev");
+  bf::Log::Warning("Save: " + path + " and its previous generation fail their checksums; starting afresh" +
+                   SaveQuarantine::MoveAside(path, files, {keys.checksum, keys.pending, keys.previous}));
+  return std::nullopt;
 }
 
 std::string EncodeUnreadable(std::span<const uint8_t> inner) {

@@ -18,10 +18,11 @@
 //   - <file>.prev with the previous good content and its checksum under K+"MD5Prev";
 //   - K+"MD5Pending": the checksum of the content being written, stored before the file is
 //     replaced and removed once the new checksum is in place.
-// The load takes the file when it matches K+"MD5". Only while a save was interrupted (the pending
-// key is present) does it accept the file matching the pending checksum, or else fall back to the
-// previous generation. A save that completed and was then damaged, or whose checksum was deleted,
-// still loads as missing.
+// The load takes the file when it matches K+"MD5" (or, while a save was interrupted, the pending
+// checksum). When it does not, for whatever reason, the load falls back to the previous generation
+// and logs one line; the damaged file is moved aside (SaveQuarantine.h). When neither generation
+// matches its checksum, both are moved aside and the load returns nothing, so the fresh record
+// that follows overwrites nothing a person could recover. An edited file never loads.
 class Utilities {
  public:
   enum class ESaveTypes { Readable = 0, Unreadable = 1 };

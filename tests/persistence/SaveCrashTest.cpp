@@ -127,14 +127,6 @@ TEST_F(SaveCrashTest, TornNewestFileOfAnInterruptedSaveFallsBackToThePreviousGen
   EXPECT_EQ(Load(), R"({"currencyCount":10})");
 }
 
-TEST_F(SaveCrashTest, ACompletedSaveThatIsDamagedLaterStillLoadsAsMissing) {
-  // The fallback is only for interrupted saves: the checksum rules of a finished save hold.
-  Prepare({R"({"currencyCount":10})", R"({"currencyCount":20})"});
-  std::ofstream(SaveFile(), std::ios::binary | std::ios::trunc) << "damaged";
-  bf::Prefs::Reload();
-  EXPECT_EQ(Load(), std::nullopt);
-}
-
 TEST_F(SaveCrashTest, PlayerDataNeverRestartsFreshAfterACrashedSave) {
   PlayerDataManager::Initialize();
   const DateTime installed = PlayerDataManager::playerData().TrackingData.DateOfInstall;

@@ -55,15 +55,15 @@ TEST_F(UtilitiesTest, DeletedChecksumLoadsAsMissing) {
   EXPECT_EQ(Load(), std::nullopt);
 }
 
-TEST_F(UtilitiesTest, AnyChangedByteLoadsAsMissing) {
+TEST_F(UtilitiesTest, AnyChangedByteFallsBackToThePreviousGeneration) {
   Save(R"({"currencyCount":12,"cloth":"base"})");
-  Save(R"({"currencyCount":13,"cloth":"base"})");  // a previous generation exists as well
+  Save(R"({"currencyCount":13,"cloth":"base"})");
   const std::string good = FileBytes();
   for (size_t i : {size_t{0}, size_t{4}, size_t{9}, good.size() / 2, good.size() - 1}) {
     std::string bad = good;
     bad[i] = static_cast<char>(bad[i] ^ 0x01);
     WriteBytes(bad);
-    EXPECT_EQ(Load(), std::nullopt) << "byte " << i;
+    EXPECT_EQ(Load(), R"({"currencyCount":12,"cloth":"base"})") << "byte " << i;
   }
   WriteBytes(good);
   EXPECT_EQ(Load(), R"({"currencyCount":13,"cloth":"base"})");

@@ -93,15 +93,20 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
   };
   // Runs the hook for a step. A Kill unwinds without touching the files left so far; the
   // FilePtr closes the descriptor the way the kernel would for a dead process.
+  // A failure injected as a full disk or a refused permission reads as the real one would.
+  std::string injectedWhy;
   auto injected = [&](AtomicFileStep step) {
     FaultAction a = AtomicFileFaults::Check(step, path);
     if (a == FaultAction::Kill) throw AtomicFileKilled(step);
-    return a == FaultAction::Fail;
+    injectedWhy = a == FaultAction::NoSpace    ? ErrnoText(ENOSPC)
+                  : a == FaultAction::NoAccess ? ErrnoText(EACCES)
+                                               : "injected fault";
+    return a != FaultAction::Proceed;
   };
 
   if (path.filename().empty()) return fail(AtomicFileStep::Open, "no file name");
 
-  if (injected(AtomicFileStep::Open)) return fail(AtomicFileStep::Open, "injected fault");
+  if (injected(AtomicFileStep::Open)) return fail(AtomicFileStep::Open, injectedWhy);
   FilePtr file(std::fopen(temp.c_str(), "wb"));
   if (!file) return fail(AtomicFileStep::Open, temp.string() + ": " + ErrnoText(errno));
 
@@ -112,26 +117,26 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
     return fail(step, why);
   };
 
-  if (injected(AtomicFileStep::Write)) return abandon(AtomicFileStep::Write, "injected fault");
+  if (injected(AtomicFileStep::Write)) return abandon(AtomicFileStep::Write, injectedWhy);
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
     return abandon(AtomicFileStep::Write, ErrnoText(errno));
   }
-  if (injected(AtomicFileStep::Flush)) return abandon(AtomicFileStep::Flush, "injected fault");
+  if (injected(AtomicFileStep::Flush)) return abandon(AtomicFileStep::Flush, injectedWhy);
   if (std::fflush(file.get()) != 0) return abandon(AtomicFileStep::Flush, ErrnoText(errno));
-  if (injected(AtomicFileStep::Sync)) return abandon(AtomicFileStep::Sync, "injected fault");
+  if (injected(AtomicFileStep::Sync)) return abandon(AtomicFileStep::Sync, injectedWhy);
   if (::fsync(fileno(file.get())) != 0) return abandon(AtomicFileStep::Sync, ErrnoText(errno));
-  if (injected(AtomicFileStep::Close)) return abandon(AtomicFileStep::Close, "injected fault");
+  if (injected(AtomicFileStep::Close)) return abandon(AtomicFileStep::Close, injectedWhy);
   if (std::fclose(file.release()) != 0) {
     return abandon(AtomicFileStep::Close, ErrnoText(errno));
   }
-  if (injected(AtomicFileStep::Rename)) return abandon(AtomicFileStep::Rename, "injected fault");
+  if (injected(AtomicFileStep::Rename)) return abandon(AtomicFileStep::Rename, injectedWhy);
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     return abandon(AtomicFileStep::Rename, ErrnoText(errno));
   }
 
   // The new content is in place from here on; a failure only means the rename might not survive
   // a power cut, which is still reported.
-  if (injected(AtomicFileStep::SyncDir)) return fail(AtomicFileStep::SyncDir, "injected fault");
+  if (injected(AtomicFileStep::SyncDir)) return fail(AtomicFileStep::SyncDir, injectedWhy);
   int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return fail(AtomicFileStep::SyncDir, ErrnoText(errno));
   int rc = ::fsync(dirFd);

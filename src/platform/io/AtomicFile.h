@@ -29,6 +29,8 @@ std::string_view AtomicFileStepName(AtomicFileStep step);  // "open", "write", .
 enum class FaultAction {
   Proceed,  // run the step normally
   Fail,     // the step reports an error; the writer cleans up and returns false
+  NoSpace,  // as Fail, reported as a full disk (ENOSPC)
+  NoAccess, // as Fail, reported as a refused permission (EACCES)
   Kill,     // the process "dies" here: AtomicFileKilled is thrown and nothing is cleaned up
 };
 

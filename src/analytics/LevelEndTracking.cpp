@@ -3,7 +3,6 @@
 #include "analytics/TandrelAnalyticsManager.h"
 #include "level/LevelManager.h"
 #include "persistence/PlayerDataManager.h"
-#include "platform/core/Log.h"
 #include "platform/services/CloudAnalytics.h"
 
 void TandrelAnalyticsManager::TrackLeveEnd(bool victory, int bonus) {
@@ -11,9 +10,7 @@ void TandrelAnalyticsManager::TrackLeveEnd(bool victory, int bonus) {
   const int level = data.CommonData.levelIndex;
   // Every tenth level is an attribution milestone, won or lost, whatever the readiness.
   if ((level + 1) % 10 == 0) {
-    const std::string name = "Level_" + std::to_string(level + 1);
-    bf::Log::Info(name);
-    GetAttributionInstance().SendEvent(name);
+    LogAttributionCustomEvent("Level_" + std::to_string(level + 1));
   }
   if (!CloudAnalyticsReady) return;
 

@@ -28,11 +28,28 @@ class TandrelAnalyticsManager : public GenericSingleton<TandrelAnalyticsManager>
   int DaysSinceInstall() const;
   bool IsUserInDay(int day) const { return day == DaysSinceInstall(); }
   void TrackSessionStart(const DateTime& lastSessionTime);
+  // "Level_start", then restarts the level-run timer that "Level_end" reports.
+  void TrackLevelStart();
   // "Level_end" (cloud) and the ten-level attribution milestone.
   void TrackLeveEnd(bool victory, int bonus);
+  // "Item-purchased": coins bought this item.
+  void TrackPurchase(const std::string& skin);
+  // "Daily_reward": the prize of this calendar day (from 1) was claimed.
+  void TrackDailyReward(int day);
+  // The event with one decimal parameter of the same name.
+  void TrackCurrency(GameEvents eventName, double currency);
+  // The screen now shown, screen class "Navigation".
+  void TrackScreen(const std::string& screenName);
   void SetProperties();
   // A tap on a tracked control: the event alone, or with one text parameter.
   void TrackButtonTap(GameEvents eventName, const std::string& paramterName, const std::string& parameterValue);
+
+  // Attribution events: by name (also logged), or named by the member with an optional value.
+  void LogAttributionCustomEvent(const std::string& eventName);
+  void LogAttributionCustomEvent(GameEvents eventName, const std::string& eventValue);
+  // To the attribution service, then to the cloud service without parameters, whatever the
+  // cloud service's readiness.
+  void LogCustomAdEvent(AdAnalyticsEvents eventName);
 
   static void ResetSharedStatics();
 

@@ -26,7 +26,7 @@ void GameStarted() {
 void LevelStart() {
   Touch();
   ++levelStarts;
-  bf::Log::Info("TrackLevelStart");
+  TandrelAnalyticsManager::Instance()->TrackLevelStart();
 }
 
 void LevelEnd(bool victory, int bonus) {

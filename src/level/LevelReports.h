@@ -1,9 +1,8 @@
 #pragma once
 #include <string>
 
-// The level flow's calls into the ads and analytics managers, in one place. Those managers'
-// level operations arrive with their own work; until then each call does the least that keeps
-// the pacing counter right and leaves a trace that tests and the log can read.
+// The level flow's calls into the ads and analytics managers, in one place, counted so that
+// tests and the state snapshot can read how often each happened.
 namespace LevelReports {
 // A level was set up (the ads manager's game count).
 void GameStarted();

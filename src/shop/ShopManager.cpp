@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analytics/TandrelAnalyticsManager.h"
 #include "flight/BallonManager.h"
 #include "level/LevelManager.h"
 #include "persistence/PlayerDataManager.h"
@@ -148,7 +149,7 @@ void ShopManager::ConfirmBuy() {
   d.itemShopListUnlock[OwnedIndex(buyingItem)] = true;
   d.currencyCount -= buyingItem->price;
   PlayerDataManager::SavePlayerData();
-  // TODO(analytics): TrackPurchase(buyingItem->name) once the analytics manager offers it.
+  TandrelAnalyticsManager::Instance()->TrackPurchase(buyingItem->name);
   for (auto& fx : buyVfx)
     if (bf::ParticleSystem* p = fx.Get()) p->Play();
   Uimanager::Instance()->UpdateCurrencyCount();
@@ -223,5 +224,5 @@ void ShopManager::OnClaimPrize(int day) {
       UnlockDailySkin();
     }
   }
-  // TODO(analytics): TrackDailyReward(day) once the analytics manager offers it.
+  TandrelAnalyticsManager::Instance()->TrackDailyReward(day);
 }

@@ -1,6 +1,7 @@
 #include "ui/Uimanager.h"
 
 #include "ads/TandrelAdsManager.h"
+#include "analytics/TandrelAnalyticsManager.h"
 #include "flight/BallonManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelReports.h"
@@ -79,6 +80,7 @@ void Uimanager::OnDestroy() {
 
 void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {
   currenScreen = type;
+  TandrelAnalyticsManager::Instance()->TrackScreen(EnumName(type));
   CloseAllScreen();
   bf::Time::SetTimeScale(1.0f);
   isInMenu = true;

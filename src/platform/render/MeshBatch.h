@@ -1,0 +1,25 @@
+#pragma once
+// Meshes into a world-space batch: the helpers the world batch and the shadow batch share.
+// Internal to this folder.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace bf::render_detail {
+
+inline bool IsMirrored(const Mat4& m) { return glm::dot(Vec3(m[0]), glm::cross(Vec3(m[1]), Vec3(m[2]))) < 0; }
+
+// Mirroring transforms turn the winding inside out; swapping two corners turns it back.
+inline void AppendTriangles(const std::vector<uint32_t>& idx, uint32_t base, bool mirrored, std::vector<uint32_t>& out) {
+  size_t at = out.size();
+  out.resize(at + idx.size());
+  uint32_t* dst = out.data() + at;
+  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    dst[i] = base + idx[i];
+    dst[i + 1] = base + idx[mirrored ? i + 2 : i + 1];
+    dst[i + 2] = base + idx[mirrored ? i + 1 : i + 2];
+  }
+}
+
+}  // namespace bf::render_detail

@@ -1,0 +1,148 @@
+// The world batch: every mesh renderer of the frame culled, given its level of detail and sorted,
+// then transformed on the CPU into one vertex stream drawn as an opaque and a transparent range.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/MeshBatch.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderImpl.h"
+
+namespace bf {
+
+using namespace render_detail;
+
+namespace {
+
+// Objects whose bounding radius covers fewer pixels than this are drawn with the coarse mesh.
+constexpr float kCoarseBelowPixels = 24.0f;
+// Below this, the roughest form (the shadow casters'): its facets are under a pixel.
+constexpr float kRoughBelowPixels = 8.0f;
+
+// The model's 3x3 for normals: the inverse transpose up to a positive scale, i.e. the cofactor
+// matrix, negated for mirroring transforms so normals still point out.
+glm::mat3 NormalMatrix(const Mat4& m, bool mirrored) {
+  Vec3 a(m[0]), b(m[1]), c(m[2]);
+  glm::mat3 cof(glm::cross(b, c), glm::cross(c, a), glm::cross(a, b));
+  return mirrored ? -cof : cof;
+}
+
+}  // namespace
+
+void RenderSystem::Impl::Gather(const Mat4& viewProj, const Vec3& camPos, const Vec3& camFwd,
+                                const Mat4* lightViewProj, float pixelsPerUnitAtOne) {
+  opaque.clear();
+  transparent.clear();
+  casters.clear();
+  World* world = CurrentWorld();
+  // Frustum planes from the view-projection matrix, for sphere culling.
+  Vec4 (&planes)[6] = frustum;
+  Mat4 t = glm::transpose(viewProj);
+  planes[0] = t[3] + t[0];
+  planes[1] = t[3] - t[0];
+  planes[2] = t[3] + t[1];
+  planes[3] = t[3] - t[1];
+  planes[4] = t[3] + t[2];
+  planes[5] = t[3] - t[2];
+  for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  // The light's box is orthographic: a sphere's extent there is its radius times the axis scale.
+  Vec3 lightScale(0);
+  if (lightViewProj) {
+    Mat4 lt = glm::transpose(*lightViewProj);
+    lightScale = Vec3(glm::length(Vec3(lt[0])), glm::length(Vec3(lt[1])), glm::length(Vec3(lt[2])));
+  }
+  auto inLightBox = [&](const Vec3& c, float r) {
+    Vec3 p(*lightViewProj * Vec4(c, 1.0f));
+    Vec3 e = lightScale * r;
+    return std::fabs(p.x) <= 1 + e.x && std::fabs(p.y) <= 1 + e.y && p.z - e.z <= 1 && p.z + e.z >= -1;
+  };
+
+  // A mesh worth drawing: built, with triangles.
+  auto usable = [](const std::shared_ptr<Mesh>& m) { return m && !m->Indices().empty(); };
+  for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {
+    if (r->Slot().world != world) continue;
+    const std::shared_ptr<Mesh>* mesh = &r->GetMesh();
+    if (!usable(*mesh)) continue;
+    const Mat4& model = r->GetTransform().LocalToWorld();
+    Vec3 centre(model[3]);
+    float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    float radius = (*mesh)->BoundingRadius() * scale;
+    // Small on screen: a coarser form (vertices are what software GL runs short of).
+    float depth = glm::dot(centre - camPos, camFwd);
+    if (depth > radius && radius * pixelsPerUnitAtOne < kCoarseBelowPixels * depth) {
+      const std::shared_ptr<Mesh>& coarse = radius * pixelsPerUnitAtOne < kRoughBelowPixels * depth
+                                                ? r->GetShadowMesh()
+                                                : r->GetCoarseMesh();
+      if (coarse != *mesh && usable(coarse)) mesh = &coarse;
+    }
+    const bool visible = InFrustum(centre, radius);
+    const Material& mat = r->DrawMaterial();
+    bool isTransparent = mat.IsTransparent();
+    bool caster = lightViewProj && !isTransparent && r->castShadows && inLightBox(centre, radius);
+    if (!visible && !caster) continue;
+
+    DrawItem item{mesh->get(), &mat, &model, depth};
+    if (caster) {
+      // Soft, low-resolution shadows cannot tell a rough form from the full one.
+      DrawItem c = item;
+      const std::shared_ptr<Mesh>& rough = r->GetShadowMesh();
+      if (usable(rough)) c.mesh = rough.get();
+      casters.push_back(c);
+    }
+    if (!visible) continue;
+    (isTransparent ? transparent : opaque).push_back(item);
+  }
+  // Near to far, so early depth rejection saves most of the hidden pixels' shading; the batch
+  // keeps the order.
+  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+  std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+bool RenderSystem::Impl::InFrustum(const Vec3& c, float r) const {
+  for (const Vec4& p : frustum)
+    if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+  return true;
+}
+
+// Every mesh of the frame goes into one world-space vertex stream: software GL pays a fixed
+// price per instance and per draw that dwarfs moving a few thousand vertices on the CPU.
+void RenderSystem::Impl::BuildWorldBatch() {
+  meshData.clear();
+  meshIndexData.clear();
+  opaqueIndexCount = 0;
+  for (const auto* list : {&opaque, &transparent}) {
+    if (list == &transparent) opaqueIndexCount = meshIndexData.size();
+    for (const DrawItem& it : *list) {
+      const Mat4& m = *it.model;
+      const bool mirrored = IsMirrored(m);
+      glm::mat3 nm = NormalMatrix(m, mirrored);
+      const Material& mat = *it.material;
+      const auto& pos = it.mesh->Positions();
+      const auto& nrm = it.mesh->Normals();
+      uint32_t base = static_cast<uint32_t>(meshData.size());
+      MeshVertex v{};
+      Put(v.color, mat.color);
+      Put3(v.emission, Vec3(mat.emission), mat.smoothness);
+      v.params[0] = mat.receiveShadows ? 1.0f : 0.0f;
+      v.params[1] = mat.unlit ? 1.0f : 0.0f;
+      for (size_t i = 0; i < pos.size(); ++i) {
+        Vec3 w(m * Vec4(pos[i], 1.0f));
+        Vec3 n = nm * (i < nrm.size() ? nrm[i] : Vec3(0, 1, 0));
+        v.pos[0] = w.x, v.pos[1] = w.y, v.pos[2] = w.z;
+        v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
+        meshData.push_back(v);
+      }
+      AppendTriangles(it.mesh->Indices(), base, mirrored, meshIndexData);
+    }
+  }
+}
+
+void RenderSystem::Impl::DrawBatch(size_t firstIndex, size_t count) {
+  if (count == 0) return;
+  glBindVertexArray(meshVao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(firstIndex * sizeof(uint32_t)));
+  ++stats.drawCalls;
+  stats.triangles += static_cast<int>(count / 3);
+}
+
+}  // namespace bf

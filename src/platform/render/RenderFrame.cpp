@@ -1,0 +1,154 @@
+// The frame: the uniforms shared by every pass, then the passes in order (shadows, opaque world
+// batch, sky, transparent batch, lines, labels, particles, interface) and the copy to the window.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderImpl.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Window.h"
+
+namespace bf {
+
+using namespace render_detail;
+
+void RenderSystem::Impl::Frame() {
+  stats = RenderStats{};
+  frameRendered = false;
+  int w = window->RenderWidth(), h = window->RenderHeight();
+  int dw = window->DrawableWidth(), dh = window->DrawableHeight();
+  if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;
+  // Straight into the window when sizes match (a full-screen copy saved); an off-screen target
+  // scaled up to the window when rendering below its resolution.
+  direct = w == dw && h == dh;
+  if (!direct) EnsureTargets(w, h);
+  target = direct ? 0 : fbo;
+  frameW = w;
+  frameH = h;
+  Purge();
+
+  Camera* cam = Camera::Main();
+  const RenderSettings& settings = RenderSettings::Active();
+  Light* light = Light::Active();
+
+  FrameUniforms u{};
+  Mat4 viewProj(1.0f);
+  Vec3 camPos(0), camFwd(0, 0, 1), camRight(1, 0, 0), camUp(0, 1, 0);
+  if (cam) {
+    viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+    const Transform& t = cam->GetTransform();
+    camPos = t.Position();
+    camFwd = t.Forward();
+    camRight = t.Right();
+    camUp = t.Up();
+  }
+  Vec3 lightDir = light ? light->Direction() : glm::normalize(Vec3(0.3f, -1.0f, 0.4f));
+  bool shadows = cam && light && light->shadows != ShadowMode::None && light->shadowStrength > 0;
+  if (shadows) EnsureShadowMap(std::clamp(settings.shadowMapSize, 256, 4096));
+  Mat4 lightViewProj = shadows ? ShadowMatrix(*cam, lightDir, settings.shadowDistance) : Mat4(1.0f);
+
+  Put(u.viewProj, viewProj);
+  Put(u.lightViewProj, lightViewProj);
+  Put3(u.cameraPos, camPos, shadows ? 1.0f : 0.0f);
+  Put3(u.cameraRight, camRight, 0);
+  Put3(u.cameraUp, camUp, 0);
+  Put3(u.lightDir, lightDir, light ? light->intensity : 1.0f);
+  Put3(u.lightColor, light ? Vec3(light->color) : Vec3(1), light ? light->shadowStrength : 0.0f);
+  Put3(u.ambientSky, Vec3(settings.ambientSkyColor), settings.ambientIntensity);
+  Put3(u.ambientGround, Vec3(settings.ambientGroundColor), 1);
+  Put3(u.fogColor, Vec3(settings.fogColor), settings.fog ? 1.0f : 0.0f);
+  u.fogParams[0] = settings.fogStart;
+  u.fogParams[1] = settings.fogEnd;
+  u.fogParams[2] = settings.fogHeight;
+  u.fogParams[3] = settings.fogHeightDensity;
+  Put(u.skyTop, cam ? cam->skyTopColor : Color(0, 0, 0, 1));
+  Put(u.skyBottom, cam ? cam->skyBottomColor : Color(0, 0, 0, 1));
+  u.screen[0] = static_cast<float>(w);
+  u.screen[1] = static_cast<float>(h);
+  u.screen[2] = shadowSize > 0 ? 1.0f / shadowSize : 0.0f;
+  u.screen[3] = shadowTexelWorld;
+  glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof u, &u);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo);
+
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the camera's view flips z (see Camera::ViewMatrix)
+
+  if (cam) {
+    // Screen pixels covered by one world unit at distance one.
+    float pixelsPerUnit = h * 0.5f / std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
+    Gather(viewProj, camPos, camFwd, shadows ? &lightViewProj : nullptr, pixelsPerUnit);
+    BuildWorldBatch();
+    BuildShadowBatch();
+    stats.meshInstances = static_cast<int>(opaque.size() + transparent.size());
+    stats.shadowCasters = static_cast<int>(casters.size());
+    if (shadows && !casters.empty()) DrawShadows();
+    glBindVertexArray(meshVao);
+    meshVerts.Upload(meshData.data(), meshData.size() * sizeof(MeshVertex));
+    meshIndices.Upload(meshIndexData.data(), meshIndexData.size() * sizeof(uint32_t));
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, w, h);
+  glClearColor(0, 0, 0, 1);
+  // With a camera the sky fills every pixel the scene leaves, so only depth needs clearing.
+  glClear((cam ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  if (cam) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(meshProgram);
+    DrawBatch(0, opaqueIndexCount);
+    // Hand the opaque pass to the rasteriser threads now; they fill it while this thread bins
+    // the rest of the frame.
+    glFlush();
+    // Sky last among the opaque things: only the pixels nothing covered pay for it.
+    glUseProgram(skyProgram);
+    glBindVertexArray(emptyVao);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
+    ++stats.drawCalls;
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(meshProgram);
+    glDepthMask(GL_TRUE);
+    // Far to near: the batch keeps the order.
+    DrawBatch(opaqueIndexCount, meshIndexData.size() - opaqueIndexCount);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    DrawLines(camPos);
+    DrawText(camPos, camFwd);
+    DrawParticles(camRight, camUp);
+    glDepthMask(GL_TRUE);
+  }
+
+  const DrawList2D* ui = uiSource ? uiSource() : uiFixed;
+  if (ui) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawInterface(*ui, h);
+  }
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+
+  if (!direct) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  frameRendered = true;
+}
+
+}  // namespace bf

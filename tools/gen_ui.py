@@ -8,6 +8,7 @@ Run from anywhere: python3 tools/gen_ui.py
 """
 import json
 import os
+import re
 import struct
 import zlib
 
@@ -51,13 +52,47 @@ def image(color, sprite=None, raycast=False, **extra):
     return c
 
 
-def text(value, size, color=WHITE, rich=False, align="MiddleCenter", bold=True):
+def text(value, size, color=WHITE, rich=False, align="MiddleCenter", bold=True, fixed=False):
     # Rich text everywhere: the screen manager writes coin amounts with the inline coin sprite.
+    # fixed: the code writes this label, so its authored text is a placeholder left untranslated.
     c = {"type": "RichLabel", "text": value, "fontSize": size, "color": color,
          "alignment": align, "raycastTarget": False}
     if bold:
         c["font"] = BOLD
+    if fixed:
+        c[FIXED] = True
     return c
+
+
+# --- translation ------------------------------------------------------------------------------
+# Every label with words in its authored text gets a LocalizedText, which swaps the text for the
+# device language's translation (assets/Localization/<Language>.csv) when first shown. Labels the
+# code fills are left out, by the fixed flag of text() or by their object path here, and so are
+# symbols that read the same in every language. A translated label shrinks to fit (down to 60 % of
+# its size) when a translation is longer than the authored text.
+FIXED = "_fixed"
+UNTRANSLATED = ("Home/LevelPill/HomeLevel", "ConfirmBuy/Body/Question", "DistanceCount/Multiplier",
+                "ItemShop/Lock", "PauseButton/Text", "Home/TitleBanner/Title")
+
+
+def has_words(value):
+    return re.search(r"[^\W\d_]", re.sub(r"<[^>]*>", "", value)) is not None
+
+
+def localize_labels(obj, path=""):
+    path = f"{path}/{obj['name']}" if path else obj.get("name", "")
+    comps = obj.get("components", [])
+    for c in comps:
+        if c.get("type") in ("Label", "RichLabel"):
+            fixed = c.pop(FIXED, False) or any(path.endswith(p) for p in UNTRANSLATED)
+            if not fixed and has_words(c.get("text", "")) and not any(
+                    k.get("type") == "LocalizedText" for k in comps):
+                comps.append({"type": "LocalizedText"})
+                if "autoSize" not in c:
+                    c.update(autoSize=True, fontSizeMax=c["fontSize"], fontSizeMin=round(c["fontSize"] * 0.6))
+                break
+    for child in obj.get("children", []):
+        localize_labels(child, path)
 
 
 def el(name, components=(), children=(), active=True, **r):
@@ -165,8 +200,8 @@ def home():
     return el("Home", [{"type": "TapDownButton", "OnTapDown": "Uimanager.LoadPlayScene"}], balloons + [
         panel("TitleBanner", (920, 300), pos=(0, 540), color=PINK, raycast=False, children=[
             label("Title", "BALLOON\nFLIGHT", 118, WHITE, size=(880, 290), line=0.9)]),
-        panel("LevelPill", (440, 120), pos=(0, 310), color=NAVY_T, raycast=False, children=[
-            label("HomeLevel", "Level 1", 70, WHITE, size=(420, 110))]),
+        panel("LevelPill", (500, 120), pos=(0, 310), color=NAVY_T, raycast=False, children=[
+            label("HomeLevel", "Level 1", 70, WHITE, size=(480, 110))]),
         # The tap-to-play area is every spot outside the controls; this only shows the way.
         el("TapToPlay", [image("#1b2a5e99", ROUNDED), pulse], [
             label("Caption", "TAP TO PLAY", 92, WHITE, size=(720, 200)),
@@ -202,7 +237,7 @@ def settings():
     confirm = el("ConfirmReset", [image(DIM, raycast=True)], [
         panel("Body", (860, 640), children=[
             label("Question", "Reset all progress?", 70, NAVY, size=(800, 120), pos=(0, 180)),
-            label("Warning", "Your levels and coins will be lost.", 44, "#5a6383", size=(800, 100), pos=(0, 70)),
+            label("Warning", "Your levels and coins will be lost.", 44, "#5a6383", size=(800, 110), pos=(0, 70)),
             button("ConfirmResetYes", "RESET", "LevelManager.ResetSave", (340, 160), pos=(-190, -160), color=RED),
             button("ConfirmResetNo", "CANCEL", "Uimanager.ActiveConfirmReset(false)", (340, 160), pos=(190, -160),
                    color=GREY, caption_color=NAVY),
@@ -333,7 +368,7 @@ def win():
             button("BuyItem", "GET IT", "ShopManager.CheckItemOnWinscreen", (260, 120), pos=(120, -90), color=GREEN,
                    font=52),
             el("NotEnoughMoney", [image(RED, ROUNDED), warn_animator()], [
-                label("Text", "Not enough coins!", 40, WHITE, size=(420, 70))], active=False, size=(440, 80),
+                label("Text", "Not enough coins!", 36, WHITE, size=(430, 76))], active=False, size=(440, 80),
                 pos=(0, -200)),
         ]),
     ], active=False, size=(640, 430), pos=(0, 150))
@@ -427,7 +462,7 @@ def screens():
     daily = canvas("DailyReward", 5, [
         el("Gift", [image(PINK, ROUNDED)], [
             el("Star", [image(YELLOW, "Generated/Star", preserveAspect=True)], size=(80, 80), pos=(0, 14)),
-            label("Caption", "DAILY", 30, WHITE, size=(130, 40), pos=(0, -42))],
+            label("Caption", "DAILY", 30, WHITE, size=(136, 40), pos=(0, -42))],
            size=(140, 140), pos=(95, 260), anchor=(0, 0.5)),
     ], extra=[{"type": "DailyRewardsInterface", "canvas": "#UI/DailyReward"},
             {"type": "DailyRewards", "rewards": DAILY_PRIZES}])
@@ -643,13 +678,15 @@ def item_button():
                   pos=(-22, 0)),
             el("CoinIcon", [image(WHITE, "Generated/Coin")], size=(44, 44), pos=(56, 0)),
         ], size=(170, 60), pos=(0, -78)),
-        label("Lock", "Reach lvl 2", 26, NAVY, rich=True, active=False, size=(168, 56), pos=(0, -80)),
+        label("Lock", "Reach lvl 2", 26, NAVY, rich=True, active=False, size=(168, 64), pos=(0, -80)),
         el("Equiped", [image(GREEN, CIRCLE)], [label("Check", "\u2713", 44, WHITE, size=(56, 56))],
            active=False, size=(60, 60), pos=(82, 92)),
     ], size=(210, 230))]}
 
 
 def write(rel, doc):
+    for obj in doc.get("objects", []):
+        localize_labels(obj)
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:

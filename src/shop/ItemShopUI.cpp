@@ -4,6 +4,7 @@
 
 #include "audio/VibrationManager.h"
 #include "level/LevelManager.h"
+#include "localization/LocalizedText.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/RichLabel.h"
@@ -62,7 +63,9 @@ void ItemShopUI::Refresh() {
   if (bf::UiImage* img = preview.Get()) img->color = unlocked ? bf::Color(1.0f) : bf::Color(0, 0, 0, 0.25f);
   if (bf::RichLabel* l = unlockText.Get()) {
     l->GameObject().SetActive(!unlocked);
-    if (!unlocked) l->SetText(isDailyItem ? "Daily reward" : "Reach lvl " + std::to_string(itemData->levelUnlock));
+    if (!unlocked)
+      l->SetText(isDailyItem ? LocalizedText::GetLocalizedText("Daily reward")
+                             : LocalizedText::GetLocalizedText("Reach lvl {0}", std::to_string(itemData->levelUnlock)));
   }
 }
 

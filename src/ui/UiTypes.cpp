@@ -2,6 +2,7 @@
 
 #include "flight/BallonManager.h"
 #include "level/LevelManager.h"
+#include "localization/LocalizedText.h"
 #include "platform/canvas/Animator.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/Canvas.h"
@@ -195,6 +196,7 @@ void RegisterActions() {
 }  // namespace
 
 void RegisterUiTypes() {
+  RegisterLocalizationTypes();
   RegisterComponents();
   RegisterActions();
 }

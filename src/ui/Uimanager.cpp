@@ -5,6 +5,7 @@
 #include "flight/BallonManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelReports.h"
+#include "localization/LocalizedText.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/canvas/Animator.h"
 #include "platform/canvas/Button.h"
@@ -96,7 +97,8 @@ void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {
   switch (type) {
     case SCREEN_TYPE::Home:
       Show(home, true);
-      ComponentExtensions::SetText(homelevelCount.Get(), "Level " + std::to_string(LevelIndex() + 1));
+      ComponentExtensions::SetText(homelevelCount.Get(),
+                                   LocalizedText::GetLocalizedText("Level {0}", std::to_string(LevelIndex() + 1)));
       break;
     case SCREEN_TYPE::Shop:
       adRewardWatched = false;
@@ -316,8 +318,8 @@ void Uimanager::ActiveConfirmBuy(bool active, int amount) {
   if (active && confirmBuy)
     if (SceneObject* body = confirmBuy->GetChild(0)) PopIn(*body, 1.0f, 0.25f, bf::Ease::OutQuad);
   Show(confirmBuy, active);
-  ComponentExtensions::SetText(confirmBuytext.Get(),
-                               "Buy this item for " + std::to_string(amount) + kCoinSprite + " ?");
+  ComponentExtensions::SetText(confirmBuytext.Get(), LocalizedText::GetLocalizedText(
+                                                         "Buy this item for {0} ?", std::to_string(amount) + kCoinSprite));
 }
 
 void Uimanager::ActiveConfirmReset(bool active) {

@@ -61,6 +61,7 @@ struct State {
   std::string lastUrl;
   int urlCount = 0;
   bool launchUrls = true;
+  std::string_view language;  // emulated device language; empty: the locale's
 };
 
 State& GetState() {
@@ -138,6 +139,20 @@ std::string_view LanguageNameFromLocale(std::string_view code) {
   return "Unknown";
 }
 
+std::optional<std::string_view> KnownLanguageName(std::string_view text) {
+  std::string lower = Lower(text);
+  for (std::string_view name : {std::string_view("ChineseSimplified"), std::string_view("ChineseTraditional")}) {
+    if (Lower(name) == lower) return name;
+  }
+  for (const auto& entry : kLanguages) {
+    if (Lower(entry.name) == lower) return entry.name;
+  }
+  if (text.empty() || lower == "c" || lower == "posix") return std::nullopt;
+  std::string_view name = LanguageNameFromLocale(text);
+  if (name == "Unknown") return std::nullopt;
+  return name;
+}
+
 std::string_view Application::Identifier() { return "com.balloonflight.game"; }
 std::string_view Application::ProductName() { return "Balloon Flight"; }
 std::string_view Application::VersionText() { return BF_VERSION_TEXT; }
@@ -152,7 +167,23 @@ void Application::SetPlatform(EmulatedPlatform platform) {
   GetState().platform = platform;
 }
 
+bool Application::SetSystemLanguage(std::string_view name) {
+  std::string_view known;
+  if (!name.empty()) {
+    auto found = KnownLanguageName(name);
+    if (!found) return false;
+    known = *found;
+  }
+  std::lock_guard lock(GetState().mutex);
+  GetState().language = known;
+  return true;
+}
+
 std::string_view Application::SystemLanguage() {
+  {
+    std::lock_guard lock(GetState().mutex);
+    if (!GetState().language.empty()) return GetState().language;
+  }
   if (const char* list = Env("LANGUAGE")) {
     std::string_view rest(list);
     while (!rest.empty()) {

@@ -19,6 +19,10 @@ std::string_view PlatformName(EmulatedPlatform platform);  // "android", "ios", 
 // "C" and "POSIX" read as "English".
 std::string_view LanguageNameFromLocale(std::string_view code);
 
+// One of that fixed set of names, from the name itself in any letter case ("french") or from a
+// locale code ("fr_FR"); nothing for anything else, so outside text never becomes a name.
+std::optional<std::string_view> KnownLanguageName(std::string_view text);
+
 // Information about the running application, shared by the whole process.
 class Application {
  public:
@@ -32,6 +36,9 @@ class Application {
   // From LANGUAGE (first listed language the table knows), then the first of LC_ALL, LC_MESSAGES
   // and LANG that is set; English when none is. Read again on every call.
   static std::string_view SystemLanguage();
+  // Emulates the device language (the runner's --language): a name KnownLanguageName accepts;
+  // empty text goes back to the locale. False, and nothing changed, for any other text.
+  static bool SetSystemLanguage(std::string_view name);
 
   // The per-user data folder: the one set, else $XDG_DATA_HOME or ~/.local/share, followed by
   // "balloon-flight". Created when asked for (a failure to create it is left to the first write).

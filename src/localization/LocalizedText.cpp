@@ -1,0 +1,123 @@
+#include "localization/LocalizedText.h"
+
+#include "boot/GameStatics.h"
+#include "persistence/Utilities.h"
+#include "platform/canvas/Label.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneObject.h"
+#include "platform/io/Application.h"
+#include "platform/io/Csv.h"
+#include "platform/io/ObjectSerializer.h"
+
+EFIGSLanguage LocalizedText::Language = EFIGSLanguage::None;
+std::optional<std::map<std::string, std::string>> LocalizedText::_data;
+
+namespace {
+
+// Unicode's white space (the separators, the ASCII controls and U+0085), by code point.
+bool IsWhiteSpace(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+// The code point at s[i] and its length in bytes; a broken sequence reads as one byte.
+std::pair<char32_t, size_t> NextCodePoint(std::string_view s, size_t i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (len == 0 || i + len > s.size()) return {0xFFFD, 1};
+  if (len == 1) return {b, 1};
+  char32_t c = b & (0x7F >> len);
+  for (size_t k = 1; k < len; ++k) {
+    auto n = static_cast<unsigned char>(s[i + k]);
+    if ((n >> 6) != 0x2) return {0xFFFD, 1};
+    c = (c << 6) | (n & 0x3F);
+  }
+  return {c, len};
+}
+
+}  // namespace
+
+std::string LocalizedText::RemoveWhitespace(std::string_view input) {
+  std::string out;
+  out.reserve(input.size());
+  for (size_t i = 0; i < input.size();) {
+    auto [c, len] = NextCodePoint(input, i);
+    if (!IsWhiteSpace(c)) out.append(input.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+std::string LocalizedText::KeyOf(std::string_view source) {
+  return Utilities::GenerateUniqueId(bf::SerialValue(RemoveWhitespace(source)));
+}
+
+std::map<std::string, std::string> LocalizedText::GetLocalizedData(const std::string& file) {
+  bf::Log::Info("Device Language : " + file);
+  bf::Log::Info("EFIG LangSetInScript : " + std::string(EFIGSLanguageName(Language)));
+  std::map<std::string, std::string> table;
+  std::string name = Language != EFIGSLanguage::None ? std::string(EFIGSLanguageName(Language)) : file;
+  // Only a language name the engine knows becomes part of a resource path.
+  auto known = bf::KnownLanguageName(name);
+  if (!known || *known != name) return table;
+  auto asset = bf::Resources::Load<bf::TextAsset>("Localization/" + name);
+  if (!asset) return table;
+  bf::CsvResult csv = bf::ParseCsv(asset->text);
+  if (!csv.ok) {
+    bf::Log::Warning("Localization/" + name + ": line " + std::to_string(csv.errorLine) + ": " + csv.error +
+                     " (the rows before it are used)");
+  }
+  for (const bf::CsvRow& row : csv.rows) {
+    if (row.size() < 2) continue;
+    table[KeyOf(row[0])] = row[1];
+  }
+  return table;
+}
+
+const std::map<std::string, std::string>& LocalizedText::Data() {
+  if (!_data) {
+    GameStatics::Register(&LocalizedText::ResetStatics);
+    _data = GetLocalizedData(std::string(bf::Application::SystemLanguage()));
+  }
+  return *_data;
+}
+
+void LocalizedText::ResetData() { _data.reset(); }
+
+void LocalizedText::ResetStatics() {
+  _data.reset();
+  Language = EFIGSLanguage::None;
+}
+
+std::string LocalizedText::GetLocalizedText(const std::string& defaultText) {
+  const auto& table = Data();
+  if (table.empty()) return defaultText;
+  auto it = table.find(KeyOf(defaultText));
+  return it != table.end() ? it->second : defaultText;
+}
+
+std::string LocalizedText::GetLocalizedText(const std::string& defaultText, const std::string& value) {
+  std::string text = GetLocalizedText(defaultText);
+  if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+  return text;
+}
+
+bf::Label* LocalizedText::TextComponent() {
+  if (!_text) _text.Reset(Owner()->GetComponent<bf::Label>());
+  return _text.Get();
+}
+
+void LocalizedText::OnEnable() {
+  if (isLocalized) return;
+  bf::Label* label = TextComponent();
+  if (!label || label->text.empty()) return;
+  label->SetText(GetLocalizedText(label->text));
+  isLocalized = true;
+}
+
+void RegisterLocalizationTypes() {
+  bf::TypeRegistry::RegisterComponent<LocalizedText>("LocalizedText").Field("isLocalized", &LocalizedText::isLocalized);
+}

@@ -695,15 +695,17 @@ def main_scene(pools, max_x):
         "components": [{"type": "TextLabel3D", "text": text, "characterSize": 0.9, "color": "#ffffff"},
                        {"type": "FollowTransform", "offset": [0, 3.2, 0]}]}
     hint_look = lambda n, prim, m, pos, scale: mesh(prim, m, pos=pos, scale=scale, name=n)
+    # Beside the first balloon, in the sky the player is asked to tap (the close view has no
+    # room above it under the HUD).
     tuto_hint = {"name": "TutoHint", "active": False, "position": [8, 9, -2],
-                 "components": [{"type": "FollowTransform", "offset": [0, 2.5, -1]},
+                 "components": [{"type": "FollowTransform", "offset": [4.2, -1.2, -1]},
                                 {"type": "tutorialSpeed", "animSpeed": 1.0,
                                  "player": "#Flight/TutoHint/Player", "balloon": "#Flight/TutoHint/Balloon",
                                  "balloonExpl": "#Flight/TutoHint/BalloonExpl", "Cloud": "#Flight/TutoHint/Cloud",
                                  "hand": "#Flight/TutoHint/Hand"}],
                  "children": [
                      {"name": "Text", "position": [0, 2.2, 0],
-                      "components": [{"type": "TextLabel3D", "text": "TAP!", "characterSize": 1.4,
+                      "components": [{"type": "TextLabel3D", "text": "TAP!", "characterSize": 1.0,
                                       "color": "#ffffff"}]},
                      hint_look("Player", "capsule", "Hint", (-1.6, -1.2, 0), (0.5, 0.6, 0.5)),
                      hint_look("Balloon", "sphere", "Flag", (-1.6, 0.6, 0), (0.8, 0.95, 0.8)),
@@ -721,12 +723,18 @@ def main_scene(pools, max_x):
             {"name": "Physics", "components": [{"type": "PhysicsSettings", "ignoreLayerPairs": [[8, 9]]}]},
         ]},
         # The camera keeps its offset to CameraAnchor (the start of the flight): the figure flies
-        # left of the centre, so more of the level ahead is in view.
-        {"name": "Main Camera", "tag": "MainCamera", "position": [5, 15, -34],
-         "components": [{"type": "Camera", "fieldOfView": 60.0, "farClipPlane": 600.0,
+        # left of the centre, so more of the level ahead is in view. Framed close (about 21.6
+        # units of the flight plane top to bottom) so that the figure and its balloons
+        # read on a phone; the zoom widens the view while the figure is low.
+        # Tilted up a little: the figure cruises above the camera's height (15), and the room
+        # above it (ceiling spikes, hanging saws) matters more than the ground below.
+        {"name": "Main Camera", "tag": "MainCamera", "position": [2.7, 15, -28.2], "rotation": [-4, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 46, "farClipPlane": 600.0,
                          "skyTopColor": "#4f95ea", "skyBottomColor": "#cfe8ff"},
                         {"type": "FlightCamera", "movementSmooth": 15.0,
-                         "lookAtTransform": "#Flight/CameraAnchor"}]},
+                         "lookAtTransform": "#Flight/CameraAnchor"},
+                        {"type": "FlightCameraZoom", "maxFieldOfView": 64.0, "bottomMargin": 3.5,
+                         "zoomSmooth": 3.0}]},
         {"name": "Directional Light", "rotation": [50, -30, 0],
          "components": [{"type": "Light", "color": "#fff4e0", "intensity": 1.1, "shadows": 1}]},
         {"name": "Environment",
@@ -741,7 +749,7 @@ def main_scene(pools, max_x):
         ]},
         {"name": "Flight", "children": [
             {"name": "StartPosition", "position": [0, 2.5, 0]},
-            {"name": "CameraAnchor", "position": [0, 7, 0]},
+            {"name": "CameraAnchor", "position": [0, 10, 0]},
             {"name": "StartPositionIA1", "position": [-4, 2.5, 6]},
             {"name": "StartPositionIA2", "position": [-8, 2.5, 11]},
             rival_label("RivalName1", "Bloopy"),

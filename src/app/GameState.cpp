@@ -1,5 +1,9 @@
 #include "app/GameState.h"
 
+#include <algorithm>
+
+#include "app/ViewMeasure.h"
+
 #include "flight/Ballon.h"
 #include "flight/BallonManager.h"
 #include "level/LevelManager.h"
@@ -111,6 +115,27 @@ void AddGameStateFields() {
       points.push_back({s.x / static_cast<float>(Screen::Width()), s.y / static_cast<float>(Screen::Height())});
     }
     return points;
+  });
+  // How readable the flight is: the figure's height as a fraction of the screen's, how far the
+  // level shows ahead of it, and the width in pixels of the widest of its balloons (grown
+  // balloons are all one size).
+  StateReport::Set("figureScreenHeight", []() -> json {
+    BallonManager* bm = Balloons();
+    const float h = bm ? FigureScreenHeight(bm->GetPlayerHips()) : -1.0f;
+    return h < 0.0f ? json(nullptr) : json(h);
+  });
+  StateReport::Set("viewAhead", []() -> json {
+    BallonManager* bm = Balloons();
+    const float ahead = bm ? ViewAhead(bm->GetPlayerHips()) : -1.0f;
+    return ahead < 0.0f ? json(nullptr) : json(ahead);
+  });
+  StateReport::Set("balloonScreenWidth", []() -> json {
+    BallonManager* bm = Balloons();
+    float widest = -1.0f;
+    if (bm)
+      for (auto& ref : bm->list)
+        if (Ballon* b = ref.Get()) widest = std::max(widest, BalloonScreenWidth(b->Owner()->GetChild(0)));
+    return widest < 0.0f ? json(nullptr) : json(widest);
   });
   StateReport::Set("isGameover", []() -> json {
     BallonManager* bm = Balloons();

@@ -8,6 +8,7 @@
 #include "flight/FakePlayer.h"
 #include "flight/Fan.h"
 #include "flight/FlightCamera.h"
+#include "flight/FlightCameraZoom.h"
 #include "flight/FollowTransform.h"
 #include "flight/LightObstacle.h"
 #include "flight/Teleporter.h"
@@ -111,6 +112,11 @@ void RegisterFlightTypes() {
       .Field("lookAtTransform", &FlightCamera::lookAtTransform)
       .Field("relCameraPos", &FlightCamera::relCameraPos)
       .Field("movementSmooth", &FlightCamera::movementSmooth);
+  TypeRegistry::RegisterComponent<FlightCameraZoom>("FlightCameraZoom")
+      .Field("baseFieldOfView", &FlightCameraZoom::baseFieldOfView)
+      .Field("maxFieldOfView", &FlightCameraZoom::maxFieldOfView)
+      .Field("bottomMargin", &FlightCameraZoom::bottomMargin)
+      .Field("zoomSmooth", &FlightCameraZoom::zoomSmooth);
   TypeRegistry::RegisterComponent<FollowTransform>("FollowTransform")
       .Field("transformToFollow", &FollowTransform::transformToFollow)
       .Field("offset", &FollowTransform::offset)

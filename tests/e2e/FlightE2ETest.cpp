@@ -2,7 +2,10 @@
 // drops it into a kill zone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 #include <string>
 
 #include "RunnerProcess.h"
@@ -92,4 +95,45 @@ TEST(FlightE2ETest, PoppingEveryBalloonDropsTheFigureIntoAKillZone) {
   EXPECT_EQ(after["wins"], 0);
   EXPECT_LT(after["hips"]["y"].get<double>(), 4.0);
   EXPECT_GT(after["hips"]["x"].get<double>(), 39.0) << "it fell onto the spikes";
+}
+
+TEST(FlightE2ETest, TheFigureReadsOnAPhoneScreenAndTheLevelShowsAhead) {
+  // The bot cruises the first level; snapshots every 2 s of its straight section at 540x960.
+  // The figure's height runs head to foot; curled up it is shorter, so the height is judged on
+  // the typical pose, while every balloon and every look ahead counts.
+  TempFolder dir;
+  std::vector<double> heights, aheads;
+  double firstT = 0, firstX = 0, lastT = 0, lastX = 0;
+  for (double t = 6.0; t <= 28.0; t += 2.0) {
+    const auto state = dir / "view.json";
+    RunResult r = RunGame({"--headless", "--seed", "1", "--autoplay", "--seconds", std::to_string(t), "--data-dir",
+                           (dir / "data").string(), "--state-out", state.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::filesystem::remove_all(dir / "data");
+    const auto s = ReadJson(state);
+    if (s["screen"] != "Hud" || s["heightType"] != "Straight" || !s["figureScreenHeight"].is_number()) continue;
+    SCOPED_TRACE(testing::Message() << "at " << t << " s");
+    const double h = s["figureScreenHeight"].get<double>();
+    EXPECT_GT(h, 0.03) << "the figure's bodies are on the screen";
+    EXPECT_LT(h, 0.3);
+    heights.push_back(h);
+    ASSERT_TRUE(s["balloonScreenWidth"].is_number());
+    EXPECT_GE(s["balloonScreenWidth"].get<double>(), 40.0) << "pixels across";
+    for (const auto& p : s["balloonPoints"]) {
+      EXPECT_GT(p[0].get<double>(), 0.03) << "a balloon trailing the figure stays on the screen, to be popped";
+      EXPECT_LT(p[0].get<double>(), 0.97);
+    }
+    aheads.push_back(s["viewAhead"].get<double>());
+    const double x = s["hips"]["x"].get<double>();
+    if (heights.size() == 1) firstT = t, firstX = x;
+    lastT = t, lastX = x;
+  }
+  ASSERT_GE(heights.size(), 8u) << "most of the samples fall on the straight flight";
+  const double speed = (lastX - firstX) / (lastT - firstT);
+  ASSERT_GT(speed, 2.0) << "the figure flies forward";
+  std::sort(heights.begin(), heights.end());
+  EXPECT_GE(heights[heights.size() / 2], 0.08) << "median height, as a fraction of the screen";
+  std::sort(aheads.begin(), aheads.end());
+  EXPECT_GE(aheads[aheads.size() / 2] / speed, 2.0) << "seconds of flight in view ahead of the hips";
+  EXPECT_GE(aheads.front() / speed, 1.7) << "even while the figure sways forward";
 }

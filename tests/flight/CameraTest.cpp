@@ -1,4 +1,5 @@
 #include "FlightFixture.h"
+#include "platform/render/Camera.h"
 
 namespace flighttest {
 namespace {
@@ -35,6 +36,44 @@ TEST_F(Camera, FollowsWithinTheSectionsHeightBand) {
     EXPECT_NEAR(CamPos().y, c.expectY, 1e-3f);
     EXPECT_NEAR(CamPos().x, 12.0f, 1e-3f);
     EXPECT_FLOAT_EQ(CamPos().z, kCameraZ) << "depth never changes";
+  }
+}
+
+TEST_F(Camera, ZoomWidensTheViewToKeepALowFigureInFrame) {
+  // Whatever the tilt, a figure too low for the base view sits with the point bottomMargin under
+  // it on the bottom edge; high enough, the view narrows back to the base; never past the limit.
+  bf::Camera* lens = cameraObj->GetComponent<bf::Camera>();
+  lens->fieldOfView = 30.0f;
+  auto* zoom = cameraObj->AddComponent<FlightCameraZoom>();
+  zoom->maxFieldOfView = 64.0f;
+  zoom->bottomMargin = 3.5f;
+  ASSERT_FLOAT_EQ(zoom->baseFieldOfView, 30.0f) << "taken from the camera";
+  bf::SceneObject* target = world->CreateObject("Target");
+  cam()->lookAtTransform = target;
+  level->heightType = HEIGHTTYPE::Straight;
+  struct Case {
+    float tiltDegrees, targetY;
+    enum { Base, Framed, Limit } expect;
+  };
+  const Case cases[] = {{0, 18, Case::Base},   {0, 5, Case::Framed},   {0, -40, Case::Limit},
+                        {-4, 6, Case::Framed}, {-4, 19, Case::Base},   {6, 4, Case::Framed}, {6, 8, Case::Base}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tilt " << c.tiltDegrees << " target y " << c.targetY);
+    cameraObj->GetTransform().SetEulerAngles(Vec3(c.tiltDegrees, 0, 0));
+    target->GetTransform().SetPosition(Vec3(20.0f, c.targetY, 0.0f));
+    Step(200);
+    EXPECT_NEAR(CamPos().y, 15.0f, 1e-3f) << "the height band holds; only the view widens";
+    if (c.expect == Case::Base) {
+      EXPECT_NEAR(lens->fieldOfView, 30.0f, 0.05f);
+    }
+    if (c.expect == Case::Limit) {
+      EXPECT_NEAR(lens->fieldOfView, 64.0f, 0.05f);
+    }
+    if (c.expect == Case::Framed) {
+      EXPECT_GT(lens->fieldOfView, 30.5f);
+      const bf::Vec2 low = ScreenPointOf(Vec3(20.0f, c.targetY - 3.5f, 0.0f));
+      EXPECT_NEAR(low.y, static_cast<float>(lens->PixelHeight()), 2.0f);
+    }
   }
 }
 

@@ -21,6 +21,7 @@
 #include "flight/DragRigidbody.h"
 #include "flight/FakePlayer.h"
 #include "flight/FlightCamera.h"
+#include "flight/FlightCameraZoom.h"
 #include "flight/FlightTypes.h"
 #include "flight/FollowTransform.h"
 #include "level/LevelManager.h"

@@ -15,7 +15,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   std::string window;
   cli.add_flag("--headless", o.headless, "no window, no audio device, fixed 1/60 s frames");
   auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-  auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+  double maxWall = 0;
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after S seconds of unscaled time (pauses count)")->check(CLI::NonNegativeNumber);
+  auto* maxWallOpt = cli.add_option("--max-wall-seconds", maxWall, "watchdog: end the run with exit code 3 after N wall-clock seconds")
+                         ->check(CLI::PositiveNumber);
   auto* seedOpt = cli.add_option("--seed", seed, "seed of the random generator");
   cli.add_option("--data-dir", o.dataDir, "folder for the save file, settings and service logs");
   cli.add_option("--log", o.logFile, "also write the debug log to FILE");
@@ -43,6 +46,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   }
   if (*framesOpt) o.frames = frames;
   if (*secondsOpt) o.seconds = seconds;
+  if (*maxWallOpt) o.maxWallSeconds = maxWall;
   if (*seedOpt) o.seed = seed;
   if (*levelOpt) o.level = level;
   if (!window.empty()) {

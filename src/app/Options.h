@@ -7,7 +7,8 @@ namespace bf::app {
 struct Options {
   bool headless = false;
   std::optional<long> frames;
-  std::optional<double> seconds;
+  std::optional<double> seconds;  // unscaled: frames x 1/60 headless or with --fixed-step, real time otherwise
+  std::optional<double> maxWallSeconds;
   std::optional<unsigned long> seed;
   std::string dataDir;
   std::string logFile;

@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "app/Bot.h"
+#include "app/DataFolder.h"
 #include "app/GameSetup.h"
+#include "app/Watchdog.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
@@ -26,15 +28,11 @@ Runner::~Runner() = default;
 bool Runner::Setup(std::string& error) {
   if (!opt_.inputFile.empty() && !LoadScript(opt_.inputFile, script_, error)) return false;
   if (!opt_.assetsDir.empty()) Resources::SetRoot(opt_.assetsDir);
-  if (!opt_.dataDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(opt_.dataDir, ec);
-    if (ec) {
-      error = opt_.dataDir + ": cannot create the data folder: " + ec.message();
-      return false;
-    }
-    Application::SetPersistentDataPath(opt_.dataDir);
-  }
+  if (!opt_.dataDir.empty()) Application::SetPersistentDataPath(opt_.dataDir);
+  // A data folder that cannot be made or written does not stop the game: it plays on with its
+  // progress in memory, and every save moment tries again.
+  if (auto why = CheckDataFolder(Application::PersistentDataPath()))
+    std::fprintf(stderr, "balloon-flight: warning: %s; progress will not be saved\n", why->c_str());
   if (auto p = ParsePlatform(opt_.platform)) Application::SetPlatform(*p);
   Random::InitState(opt_.seed.value_or(opt_.headless ? 1 : static_cast<unsigned long>(time(nullptr))));
 
@@ -130,7 +128,9 @@ void Runner::PressElement(const ScriptEvent& e) {
 bool Runner::ShouldStop() const {
   if (stop_ || world_->QuitRequested()) return true;
   if (opt_.frames && world_->time.frameCount >= *opt_.frames) return true;
-  if (opt_.seconds && world_->time.time + 1e-9 >= *opt_.seconds) return true;
+  // Unscaled time, so that a paused or slowed game still ends.
+  if (opt_.seconds && world_->time.unscaledTime + 1e-9 >= *opt_.seconds) return true;
+  if (watchdog_ && watchdog_->Expired()) return true;
   return false;
 }
 
@@ -146,6 +146,7 @@ void Runner::WriteState() {
 }
 
 int Runner::Run() {
+  if (opt_.maxWallSeconds) watchdog_ = std::make_unique<Watchdog>(*opt_.maxWallSeconds);
   std::string error;
   if (!opt_.logFile.empty() && !Log::OpenFile(opt_.logFile)) {
     std::fprintf(stderr, "balloon-flight: %s: cannot open the log file\n", opt_.logFile.c_str());
@@ -178,6 +179,11 @@ int Runner::Run() {
     for (auto& k : keysToRelease_) Input::InjectKey(k, false);
     keysToRelease_.clear();
   }
+  if (watchdog_ && watchdog_->Expired()) {
+    std::fprintf(stderr, "balloon-flight: --max-wall-seconds %g: stopped after %lld frames, %.2f s of unscaled time\n",
+                 watchdog_->Seconds(), static_cast<long long>(world_->time.frameCount), world_->time.unscaledTime);
+    exitCode_ = Watchdog::kExitCode;
+  }
   if (!opt_.screenshot.empty()) {
     auto* render = world_->GetSystem<RenderSystem>();
     if (!render || !render->SaveScreenshot(opt_.screenshot)) {
@@ -193,7 +199,8 @@ int Runner::Run() {
     exitCode_ = exitCode_ ? exitCode_ : 1;
   }
   Log::Info("Ran " + std::to_string(world_->time.frameCount) + " frames, " +
-            std::to_string(world_->time.time) + " s of game time");
+            std::to_string(world_->time.time) + " s of game time, " +
+            std::to_string(world_->time.unscaledTime) + " s unscaled");
   bot_.reset();
   world_.reset();
   window_.reset();

@@ -16,6 +16,7 @@ class Window;
 namespace bf::app {
 
 class Bot;
+class Watchdog;
 
 // Screen-pixel centre of an interface element; false when the object has no rectangle.
 bool ScreenCentreOf(SceneObject* element, Vec2& centre);
@@ -40,6 +41,7 @@ class Runner {
   std::unique_ptr<Window> window_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Bot> bot_;
+  std::unique_ptr<Watchdog> watchdog_;
   bool startLevelApplied_ = false;
   std::vector<ScriptEvent> script_;
   size_t nextEvent_ = 0;

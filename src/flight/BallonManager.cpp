@@ -241,6 +241,9 @@ void BallonManager::GameOver() {
 void BallonManager::Revive() {
   Uimanager* ui = Uimanager::Instance();
   ui->CloseAllScreen();
+  // Play goes on: the game-over screen is no longer the current one (the bot and the snapshot
+  // read it).
+  ui->currenScreen = SCREEN_TYPE::Hud;
   isGameover = false;
   ui->isInMenu = false;
   LevelManager::Instance()->usedRevive = true;

@@ -52,9 +52,8 @@ SceneObject* InstantiateAt(const std::shared_ptr<bf::Template>& t, SceneObject* 
 // --- start-up and control ---------------------------------------------------------------------
 
 void LevelManager::Awake() {
-  // Replaces the base placement: the manager stays where the scene put it. Taking the instance
-  // slot now lets HasInstance() read true from the start, not from the first Instance() call.
-  Instance();
+  // Replaces the base placement: the manager stays where the scene put it. Like every manager it
+  // takes the instance slot only when Instance is first read.
   StartSequence(StartSetLevel());
   PlayerDataManager::RebuildCurrentLevel = [] {
     if (!LevelManager::IsDestroyed()) LevelManager::Instance()->SetLevel();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "boot/GenericSingleton.h"
+#include "level/LevelPool.h"
 #include "level/LevelEnums.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Math.h"
@@ -29,9 +30,9 @@ class LevelManager : public GenericSingleton<LevelManager> {
 
   // --- scene data ---------------------------------------------------------------------------
   bf::Ref<bf::SceneObject> levelContain;
-  TemplateList tutoPool;
-  TemplateList levelPool;
-  TemplateList hardPool;
+  LevelPool tutoPool;
+  LevelPool levelPool;
+  LevelPool hardPool;
   bf::Ref<bf::SceneObject> startPosItem;
   TemplateList itemPool;
   TemplateList endList;  // entry 0: the distance end
@@ -39,7 +40,7 @@ class LevelManager : public GenericSingleton<LevelManager> {
   bf::Ref<bf::SceneObject> endPosItem;
   bool activeFakePlayer = false;
   bool useTest = false;
-  TemplateList levelTest;
+  LevelPool levelTest;
   float clampMinHeight = 0.0f;
   float clampMaxHeight = 20.0f;
   bf::Ref<bf::SceneObject> cheatObj;

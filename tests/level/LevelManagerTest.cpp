@@ -4,6 +4,9 @@
 #include "level/LevelFixture.h"
 #include "level/LevelRivals.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneFile.h"
+
+#include <fstream>
 
 using leveltest::LevelTest;
 
@@ -278,4 +281,31 @@ TEST_F(LevelTest, RivalMarkerSwitchesRivalsPerLevel) {
     Step();  // the replaced level goes at the end of the frame
     EXPECT_EQ(lm->activeFakePlayer, expected[L]) << "levelIndex " << L;
   }
+}
+
+TEST_F(LevelTest, HasInstanceWaitsForTheFirstReadOfInstance) {
+  MakeScene();
+  EXPECT_FALSE(LevelManager::HasInstance()) << "a level manager in the scene is not yet the instance";
+  EXPECT_EQ(LevelManager::Instance(), lm);
+  EXPECT_TRUE(LevelManager::HasInstance());
+}
+
+TEST_F(LevelTest, LevelFilesThatDoNotLoadAreLeftOutWithOneErrorEach) {
+  const auto root = dataDir / "assets";
+  std::filesystem::create_directories(root / "Levels");
+  std::ofstream(root / "Levels" / "Good.json") << R"({"objects": [{"name": "Good"}]})";
+  std::ofstream(root / "Levels" / "Torn.json") << R"({"objects": [{"name": "To)";
+  bf::Resources::SetRoot(root.string());
+  const std::string scene = R"({"objects": [{"name": "Levels", "components": [{"type": "LevelManager",
+      "levelPool": ["Levels/Torn", "Levels/Good", "Levels/Missing"]}]}]})";
+  bf::LogCapture log;
+  std::vector<bf::SceneObject*> roots;
+  std::string error;
+  ASSERT_TRUE(bf::BuildObjectsFromText(*world, scene, "Main.json", &world->ActiveScene(), roots, error)) << error;
+  auto* built = roots.at(0)->GetComponent<LevelManager>();
+  ASSERT_EQ(built->levelPool.size(), 1u);
+  EXPECT_EQ(built->levelPool[0]->Root()->Name(), "Good");
+  EXPECT_EQ(log.Count("the level is skipped"), 2);
+  EXPECT_EQ(log.Count("Levels/Torn"), 1);
+  EXPECT_EQ(log.Count("Levels/Missing"), 1);
 }

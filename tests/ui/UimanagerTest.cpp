@@ -260,6 +260,7 @@ TEST_F(RewardTest, ReviveHidesEveryRootAndLeavesTheMenu) {
                  &Uimanager::shopModel, &Uimanager::hud, &Uimanager::pause, &Uimanager::setting})
     EXPECT_FALSE(Shown(ui->*r));
   EXPECT_FALSE(ui->isInMenu);
+  EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Hud) << "play resumed";
   EXPECT_TRUE(lm->usedRevive);
   ui->OpenHud();
   EXPECT_TRUE(Shown(ui->hud));

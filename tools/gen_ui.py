@@ -421,6 +421,63 @@ def transition():
     ], active=False, stretch=True)
 
 
+def daily_gift():
+    # The DAILY control; its badge shows while today's prize is waiting.
+    return el("Gift", [image(PINK, ROUNDED, raycast=True), {"type": "Button"},
+                       {"type": "ButtonAction", "onClick": "DailyRewardsInterface.OpenCalendar"}], [
+        el("Star", [image(YELLOW, "Generated/Star", preserveAspect=True)], size=(80, 80), pos=(0, 14)),
+        label("Caption", "DAILY", 30, WHITE, size=(136, 40), pos=(0, -42)),
+        el("Badge", [image(RED, CIRCLE)], [label("Mark", "!", 40, WHITE, size=(50, 50))],
+           size=(54, 54), pos=(58, 58), active=False),
+    ], size=(140, 140), pos=(95, 260), anchor=(0, 0.5))
+
+
+def daily_slot(day, prize):
+    # Days 1-4 on the first row, 5-7 on the second; the skin day is drawn wider.
+    row, col = (0, day - 1) if day <= 4 else (1, day - 5)
+    count = 4 if row == 0 else 3
+    w = 186
+    x = (col - (count - 1) / 2.0) * (w + 18)
+    y = 150 - row * 290
+    skin = prize["unit"] != "Coins"
+    return el("Day%d" % day, [image(PURPLE if skin else BLUE, ROUNDED)], [
+        el("Today", [image(YELLOW, ROUNDED)], size=(w + 16, 276), active=False),
+        el("Face", [image(PURPLE if skin else BLUE, ROUNDED)], size=(w, 260)),
+        # The code writes the day's title through the table ("Day {0}").
+        el("Title", [text("Day %d" % day, 40, WHITE, fixed=True)], size=(w, 60), pos=(0, 90)),
+        el("Icon", [image(WHITE, "Generated/Star" if skin else "Generated/Coin", preserveAspect=True)],
+           size=(96, 96), pos=(0, 10)),
+        label("Prize", "", 40, WHITE, rich=True, size=(w, 60), pos=(0, -82)),
+        el("Check", [image("#1b2a5ecc", ROUNDED)], [label("Mark", "\u2714", 110, GREEN, size=(w, 200))],
+           size=(w, 260), active=False),
+    ], size=(w, 260), pos=(x, y))
+
+
+def daily_calendar():
+    # The calendar panel the DAILY control opens: seven prizes, today's framed, claimed ones ticked.
+    return el("Calendar", [], [
+        el("Backdrop", [image(DIM, raycast=True), {"type": "Button"},
+                        {"type": "ButtonAction", "onClick": "DailyRewardsInterface.CloseCalendar"}], stretch=True),
+        panel("Panel", (900, 1060), color=NAVY, children=[
+            label("Title", "DAILY REWARD", 72, YELLOW, size=(860, 110), pos=(0, 440)),
+            label("Subtitle", "Come back every day for a new prize!", 38, WHITE, size=(860, 60), pos=(0, 360)),
+        ] + [daily_slot(i + 1, p) for i, p in enumerate(DAILY_PRIZES)] + [
+            button("Claim", "CLAIM", "DailyRewardsInterface.ClaimToday", (600, 150), pos=(0, -400), color=GREEN,
+                   font=46),
+            button("CalendarClose", "X", "DailyRewardsInterface.CloseCalendar", (96, 96), pos=(402, 482),
+                   color=RED, font=60),
+        ]),
+    ], active=False, stretch=True)
+
+
+def daily_interface():
+    cal = "#UI/DailyReward/Calendar/Panel/"
+    return {"type": "DailyRewardsInterface", "canvas": "#UI/DailyReward", "calendar": "#UI/DailyReward",
+            "badge": "#UI/DailyReward/Gift/Badge", "panel": "#UI/DailyReward/Calendar",
+            "daySlots": [cal + "Day%d" % (i + 1) for i in range(len(DAILY_PRIZES))],
+            "claimButton": cal + "Claim", "claimLabel": cal + "Claim/Text"}
+
+
 def canvas(name, order, children, extra=()):
     return {"name": name, "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": order},
@@ -459,13 +516,8 @@ def screens():
           "buttonGetMore": "#UI/Canvas/Shop/MoreMoney/Body/GetMore",
           "confirmReset": "#UI/Canvas/Settings/ConfirmReset",
           "homelevelCount": "#UI/Canvas/Home/LevelPill/HomeLevel"}
-    daily = canvas("DailyReward", 5, [
-        el("Gift", [image(PINK, ROUNDED)], [
-            el("Star", [image(YELLOW, "Generated/Star", preserveAspect=True)], size=(80, 80), pos=(0, 14)),
-            label("Caption", "DAILY", 30, WHITE, size=(136, 40), pos=(0, -42))],
-           size=(140, 140), pos=(95, 260), anchor=(0, 0.5)),
-    ], extra=[{"type": "DailyRewardsInterface", "canvas": "#UI/DailyReward"},
-            {"type": "DailyRewards", "rewards": DAILY_PRIZES}])
+    daily = canvas("DailyReward", 5, [daily_gift(), daily_calendar()],
+                   extra=[daily_interface(), {"type": "DailyRewards", "rewards": DAILY_PRIZES}])
     # A manager with the base placement: it moves itself under the singletons' holder, so it
     # sits on an object of its own rather than on the settings screen.
     options = {"name": "OptionManager", "components": [{

@@ -3,6 +3,7 @@
 #include "app/Options.h"
 #include "app/ScreenState.h"
 #include "app/GameState.h"
+#include "app/RetentionState.h"
 #include "ads/AdsTypes.h"
 #include "analytics/AnalyticsTypes.h"
 #include "audio/AudioGameTypes.h"
@@ -64,6 +65,7 @@ void AddStateFields() {
   });
   AddGameStateFields();
   AddScreenStateFields();
+  AddRetentionStateFields();
 }
 
 bool ApplyStartLevel(const Options& options) {

@@ -112,7 +112,9 @@ void to_json(json& j, const CommonGameData& d) {
            {"AudioLayerToggle", d.AudioLayerToggle},
            {"UpdateLeaderboard", d.UpdateLeaderboard},
            {"levelIndex", d.levelIndex},
-           {"unlockDailySkin", d.unlockDailySkin}};
+           {"unlockDailySkin", d.unlockDailySkin},
+           {"dailyRewardDay", d.dailyRewardDay},
+           {"dailyRewardClaimDate", d.dailyRewardClaimDate.ToText()}};
 }
 void from_json(const json& j, CommonGameData& d) {
   if (!j.is_object()) return;
@@ -121,6 +123,8 @@ void from_json(const json& j, CommonGameData& d) {
   Read(j, "UpdateLeaderboard", d.UpdateLeaderboard);
   Read(j, "levelIndex", d.levelIndex);
   Read(j, "unlockDailySkin", d.unlockDailySkin);
+  Read(j, "dailyRewardDay", d.dailyRewardDay);
+  Read(j, "dailyRewardClaimDate", d.dailyRewardClaimDate);
 }
 
 void to_json(json& j, const AnalyticsData& d) {

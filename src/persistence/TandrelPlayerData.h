@@ -38,6 +38,9 @@ struct CommonGameData {
   bool UpdateLeaderboard = false;
   int32_t levelIndex = 0;
   bool unlockDailySkin = false;
+  // The daily-reward calendar: the day last claimed (0: never) and when, on the local clock.
+  int32_t dailyRewardDay = 0;
+  DateTime dailyRewardClaimDate = DateTime::MinValue();
 };
 
 struct AnalyticsData {

@@ -5,6 +5,7 @@
 #include "platform/canvas/Listeners.h"
 #include "platform/core/Component.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/services/DailyRewardCalendar.h"
 
 // One prize of the daily-reward calendar: "Coins" with an amount, or "Veriz Skin".
 struct DailyPrize {
@@ -12,15 +13,30 @@ struct DailyPrize {
   int amount = 0;
 };
 
-// The daily-reward calendar as far as the shop needs it: the prize list and the claim event,
-// which passes the day claimed, counting from 1.
+// The daily-reward calendar: the prize list, one claim per local calendar day, and the claim
+// event, which passes the day claimed, counting from 1. The claim state lives in the player data
+// and is saved as soon as a prize is claimed. The rules (a missed day continues the calendar,
+// after the last day it starts again at day 1, a clock set back never pays a day twice) are the
+// package's, see DailyRewardCalendar.h.
 class DailyRewards : public bf::Component {
  public:
   std::vector<DailyPrize> rewards;
   bf::ListenerList<int> onClaimPrize;
 
-  // Claims the prize of that day (from 1); days outside the list are ignored.
+  // Whether today's prize is waiting, and the day it is.
+  bool IsClaimable() const;
+  int NextDay() const;
+  // Days of the running week already claimed (the panel ticks them).
+  int ClaimedThisWeek() const;
+  // Claims today's prize: saves the claim, then raises the claim event. False when nothing
+  // was waiting.
+  bool Claim();
+  // Raises the claim event for that day (from 1) without the calendar; days outside the list
+  // are ignored.
   void ClaimPrize(int day);
+
+ private:
+  bf::DailyRewardCalendar Calendar() const;
 };
 
 namespace bf {

@@ -5,6 +5,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "shop/DailyRewards.h"
+#include "ui/DailyRewardsInterface.h"
 #include "ui/Uimanager.h"
 
 namespace {
@@ -50,11 +52,27 @@ bool Reachable(bf::SceneObject* target, bf::Vec2 px, bool outsideUi) {
   return hit && (hit == target || hit->IsChildOf(target));
 }
 
+// The daily calendar first, like a player who sees the badge: open it, claim, close it.
+bf::SceneObject* DailyTarget(const Uimanager& ui) {
+  DailyRewardsInterface* daily = ui.dailyReward.Get();
+  if (!daily || !daily->CanvasShown()) return nullptr;
+  const bool waiting = daily->calendar && daily->calendar->IsClaimable();
+  if (daily->CalendarOpen()) return Element(waiting ? "Claim" : "CalendarClose");
+  if (!waiting) return nullptr;
+  switch (ui.currenScreen) {
+    case SCREEN_TYPE::Home:
+    case SCREEN_TYPE::Winscreen:
+    case SCREEN_TYPE::GameOver: return Element("Gift");
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 bf::SceneObject* UiAutomation::Target() {
   Uimanager* ui = Ui();
   if (!ui || ui->isIntransition) return nullptr;
+  if (bf::SceneObject* daily = DailyTarget(*ui)) return daily;
   switch (ui->currenScreen) {
     case SCREEN_TYPE::Home: return Element("TapToPlay");
     case SCREEN_TYPE::Winscreen:
@@ -84,7 +102,7 @@ bool UiAutomation::Think() {
   bf::SceneObject* target = Target();
   bf::Vec2 px;
   if (!target || !CentreOf(target, px)) return true;
-  if (!Reachable(target, px, ui->currenScreen == SCREEN_TYPE::Home)) return true;
+  if (!Reachable(target, px, target->Name() == "TapToPlay")) return true;
   bf::Input::InjectTap(px);
   s.lastPress = now;
   return true;

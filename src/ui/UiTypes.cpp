@@ -13,6 +13,7 @@
 #include "platform/canvas/Toggle.h"
 #include "platform/canvas/UiImage.h"
 #include "platform/core/TypeRegistry.h"
+#include "shop/DailyRewards.h"
 #include "shop/ItemShopUI.h"
 #include "shop/ShopManager.h"
 #include "ui/ControlBindings.h"
@@ -99,7 +100,13 @@ void RegisterComponents() {
   bf::TypeRegistry::RegisterComponent<PointerDownAction>("PointerDownAction")
       .Field("onPointerDown", &PointerDownAction::onPointerDown);
   bf::TypeRegistry::RegisterComponent<DailyRewardsInterface>("DailyRewardsInterface")
-      .Field("canvas", &DailyRewardsInterface::canvas);
+      .Field("canvas", &DailyRewardsInterface::canvas)
+      .Field("calendar", &DailyRewardsInterface::calendar)
+      .Field("badge", &DailyRewardsInterface::badge)
+      .Field("panel", &DailyRewardsInterface::panel)
+      .Field("daySlots", &DailyRewardsInterface::daySlots)
+      .Field("claimButton", &DailyRewardsInterface::claimButton)
+      .Field("claimLabel", &DailyRewardsInterface::claimLabel);
   bf::TypeRegistry::RegisterComponent<OptionManager>("OptionManager")
       .Field("musicToggle", &OptionManager::musicToggle)
       .Field("soundToggle", &OptionManager::soundToggle)
@@ -188,6 +195,15 @@ void RegisterActions() {
   A::Register("UIPanel.TogglePanel", [](bf::SceneObject* s, const std::string&) {
     if (UIPanel* p = PanelOf<UIPanel>(s)) p->TogglePanel();
   });
+  // The daily calendar's controls act on the calendar interface they sit under.
+  auto daily = [](void (DailyRewardsInterface::*op)()) {
+    return [op](bf::SceneObject* s, const std::string&) {
+      if (DailyRewardsInterface* d = PanelOf<DailyRewardsInterface>(s)) (d->*op)();
+    };
+  };
+  A::Register("DailyRewardsInterface.OpenCalendar", daily(&DailyRewardsInterface::OpenCalendar));
+  A::Register("DailyRewardsInterface.CloseCalendar", daily(&DailyRewardsInterface::CloseCalendar));
+  A::Register("DailyRewardsInterface.ClaimToday", daily(&DailyRewardsInterface::ClaimToday));
   A::Register("UILoader.OnClickLoaderBG", [](bf::SceneObject* s, const std::string&) {
     if (UILoader* l = PanelOf<UILoader>(s)) l->OnClickLoaderBG();
   });

@@ -464,7 +464,7 @@ def daily_calendar():
         ] + [daily_slot(i + 1, p) for i, p in enumerate(DAILY_PRIZES)] + [
             button("Claim", "CLAIM", "DailyRewardsInterface.ClaimToday", (600, 150), pos=(0, -400), color=GREEN,
                    font=46),
-            button("CalendarClose", "X", "DailyRewardsInterface.CloseCalendar", (96, 96), pos=(402, 482),
+            button("CalendarClose", "\u2715", "DailyRewardsInterface.CloseCalendar", (96, 96), pos=(402, 482),
                    color=RED, font=60),
         ]),
     ], active=False, stretch=True)
@@ -473,7 +473,7 @@ def daily_calendar():
 def daily_interface():
     cal = "#UI/DailyReward/Calendar/Panel/"
     return {"type": "DailyRewardsInterface", "canvas": "#UI/DailyReward", "calendar": "#UI/DailyReward",
-            "badge": "#UI/DailyReward/Gift/Badge", "panel": "#UI/DailyReward/Calendar",
+            "gift": "#UI/DailyReward/Gift", "badge": "#UI/DailyReward/Gift/Badge", "panel": "#UI/DailyReward/Calendar",
             "daySlots": [cal + "Day%d" % (i + 1) for i in range(len(DAILY_PRIZES))],
             "claimButton": cal + "Claim", "claimLabel": cal + "Claim/Text"}
 

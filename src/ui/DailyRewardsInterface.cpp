@@ -9,6 +9,7 @@
 #include "platform/canvas/RichLabel.h"
 #include "platform/tween/Tweens.h"
 #include "shop/DailyRewards.h"
+#include "ui/Uimanager.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ bool DailyRewardsInterface::CanvasShown() const { return canvas && canvas->Enabl
 void DailyRewardsInterface::Start() { Refresh(); }
 
 void DailyRewardsInterface::Update() {
+  const bool inPlay = Uimanager::HasInstance() && !Uimanager::Instance()->isInMenu;
+  if (gift && gift->ActiveSelf() == inPlay) gift->SetActive(!inPlay);
+  if (inPlay) CloseCalendar();
   // The day can turn while the game runs: the badge and an open panel follow.
   const bool claimable = calendar && calendar->IsClaimable();
   if (claimable != shownClaimable_) Refresh();

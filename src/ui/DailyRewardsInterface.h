@@ -12,8 +12,8 @@ class RichLabel;
 }  // namespace bf
 class DailyRewards;
 
-// The daily-reward calendar's interface: the DAILY control with its badge while a prize is
-// waiting, and the calendar panel it opens, one slot per day, with the claim control. The screens
+// The daily-reward calendar's interface: the DAILY control (on the menu screens) with its badge
+// while a prize is waiting, and the calendar panel it opens, one slot per day, with the claim control. The screens
 // show or hide the whole canvas.
 //
 // A day slot's children: "Prize" (label: the amount with the coin sprite, or the skin), "Check"
@@ -22,6 +22,7 @@ class DailyRewardsInterface : public bf::Component {
  public:
   bf::Ref<bf::Canvas> canvas;
   bf::Ref<DailyRewards> calendar;
+  bf::Ref<bf::SceneObject> gift;  // the DAILY control, hidden in play so that it takes no taps
   bf::Ref<bf::SceneObject> badge;
   bf::Ref<bf::SceneObject> panel;
   std::vector<bf::Ref<bf::SceneObject>> daySlots;

@@ -59,8 +59,8 @@ bf::SceneObject* DailyTarget(const Uimanager& ui) {
   const bool waiting = daily->calendar && daily->calendar->IsClaimable();
   if (daily->CalendarOpen()) return Element(waiting ? "Claim" : "CalendarClose");
   if (!waiting) return nullptr;
+  // At the end of a level, as a player who has just played; the home screen goes straight to play.
   switch (ui.currenScreen) {
-    case SCREEN_TYPE::Home:
     case SCREEN_TYPE::Winscreen:
     case SCREEN_TYPE::GameOver: return Element("Gift");
     default: return nullptr;

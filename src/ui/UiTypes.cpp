@@ -102,6 +102,7 @@ void RegisterComponents() {
   bf::TypeRegistry::RegisterComponent<DailyRewardsInterface>("DailyRewardsInterface")
       .Field("canvas", &DailyRewardsInterface::canvas)
       .Field("calendar", &DailyRewardsInterface::calendar)
+      .Field("gift", &DailyRewardsInterface::gift)
       .Field("badge", &DailyRewardsInterface::badge)
       .Field("panel", &DailyRewardsInterface::panel)
       .Field("daySlots", &DailyRewardsInterface::daySlots)

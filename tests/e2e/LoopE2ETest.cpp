@@ -101,7 +101,10 @@ TEST_F(LoopE2ETest, FirstLevelFromHomeToWinThenOnToTheSecondLevelAcrossARestart)
   EXPECT_EQ(later["currenScreen"], "Hud");
   EXPECT_EQ(later["isIntransition"], false);
   EXPECT_EQ(later["levelName"], "Tuto_02");
-  EXPECT_EQ(later["currencyCount"].get<int>(), coinsAtStart + won + later["coinCollected"].get<int>());
+  // The bot also claimed the first daily prize (50 coins) on the first win screen.
+  EXPECT_EQ(later["dailyDay"], 2);
+  EXPECT_EQ(later["dailyClaimable"], false);
+  EXPECT_EQ(later["currencyCount"].get<int>(), coinsAtStart + won + 50 + later["coinCollected"].get<int>());
 
   // A new start on the same data folder: the home screen, on the second level.
   const auto restart = dir / "restart.json";

@@ -77,9 +77,18 @@ TEST_F(ControlsTest, AutomationPlaysThroughTheScreensLikeAPlayer) {
   EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Hud);  // retried through the transition
   EXPECT_EQ(PlayerDataManager::playerData().CommonData.levelIndex, 0);
 
+  // The first win shows the daily prize: claimed first (open, claim, close), then next level.
   ui->OpenScreen(SCREEN_TYPE::Winscreen, "end1");
+  Step();  // the DAILY control comes back with the menu screen
+  EXPECT_EQ(UiAutomation::Target()->Name(), "Gift");
+  run(UiAutomation::kSettleSeconds + 0.2);
+  EXPECT_EQ(UiAutomation::Target()->Name(), "Claim");
+  run(UiAutomation::kRepeatSeconds);
+  EXPECT_EQ(PlayerDataManager::playerData().CommonData.dailyRewardDay, 1);
+  EXPECT_EQ(UiAutomation::Target()->Name(), "CalendarClose");
+  run(UiAutomation::kRepeatSeconds);
   EXPECT_EQ(UiAutomation::Target()->Name(), "NextLevel");
-  run(UiAutomation::kSettleSeconds + 1.5);
+  run(UiAutomation::kRepeatSeconds + 1.5);
   EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Hud);
   EXPECT_EQ(PlayerDataManager::playerData().CommonData.levelIndex, 1);
 }

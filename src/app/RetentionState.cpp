@@ -3,6 +3,7 @@
 #include "persistence/PlayerDataManager.h"
 #include "platform/core/StateReport.h"
 #include "platform/core/World.h"
+#include "platform/services/LocalNotifications.h"
 #include "shop/DailyRewards.h"
 
 using nlohmann::json;
@@ -26,6 +27,7 @@ void AddRetentionStateFields() {
     DailyRewards* d = Calendar();
     return d ? json(d->IsClaimable()) : json(nullptr);
   });
+  StateReport::Set("reminders", []() -> json { return LocalNotifications::Pending().size(); });
 }
 
 }  // namespace bf::app

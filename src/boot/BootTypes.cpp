@@ -9,10 +9,13 @@
 #include "ui/UIPanel.h"
 #include "boot/GlobalGameConfig.h"
 #include "boot/TandrelGameloader.h"
+#include "notifications/LocalNotificationConfig.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterBootTypes() {
   using bf::TypeRegistry;
+  // The global configuration refers to the reminder schedule by path.
+  RegisterNotificationTypes();
   TypeRegistry::RegisterAsset<AndroidGraphicsBucket>("AndroidGraphicsBucket")
       .Field("GraphicsMemorySize", &AndroidGraphicsBucket::GraphicsMemorySize)
       .Field("SystemMemorySize", &AndroidGraphicsBucket::SystemMemorySize)
@@ -45,6 +48,7 @@ void RegisterBootTypes() {
       .Field("PrimaryColor", &G::PrimaryColor)
       .Field("IconColor", &G::IconColor)
       .Field("AdConfig", &G::AdConfig)
+      .Field("NotificationConfig", &G::NotificationConfig)
       .Field("AttributionApiKey", &G::AttributionApiKey)
       .Field("RewardForBeginnerLevels", &G::RewardForBeginnerLevels)
       .Field("RewardForPostBeginnerLevels", &G::RewardForPostBeginnerLevels)

@@ -4,6 +4,7 @@
 
 #include "ads/TandrelAdsManager.h"
 #include "analytics/TandrelAnalyticsManager.h"
+#include "notifications/NotificationScheduler.h"
 #include "boot/GameStatics.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/core/Log.h"
@@ -99,6 +100,7 @@ void TandrelGameloader::StartServices() {
   }
   bf::Log::Info("////*****////*****////*****////***** InitializeComponents ////*****////*****////*****////*****");
   TandrelAnalyticsManager::Instance()->Initialize();
+  NotificationScheduler::Instance();  // schedules the reminders when the player leaves
 }
 
 void TandrelGameloader::Update() {

@@ -10,7 +10,9 @@
 
 extern char** environ;
 
-RunResult RunGame(const std::vector<std::string>& args) {
+RunResult RunGame(const std::vector<std::string>& args) { return RunProgram(BF_RUNNER_PATH, args); }
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
   RunResult r;
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return r;
@@ -19,13 +21,13 @@ RunResult RunGame(const std::vector<std::string>& args) {
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  std::vector<std::string> all{BF_RUNNER_PATH};
+  std::vector<std::string> all{program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, BF_RUNNER_PATH, &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   if (rc != 0) {

@@ -10,6 +10,8 @@ struct RunResult {
   std::string output;  // stdout and stderr together
 };
 RunResult RunGame(const std::vector<std::string>& args);
+// Any program, found on the PATH when the name has no slash.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 
 // A fresh folder under the system's temp folder, removed at the end of the test.
 class TempFolder {

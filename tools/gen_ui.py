@@ -75,6 +75,15 @@ UNTRANSLATED = ("Home/LevelPill/HomeLevel", "ConfirmBuy/Body/Question", "Distanc
                 "ItemShop/Lock", "PauseButton/Text", "Home/TitleBanner/Title")
 
 
+# Text that carries information is at least 56 canvas units (28 pixels on a 540x960 phone screen,
+# read at arm's length); a translation may shrink a label to fit, but not below that.
+READABLE = 56
+
+
+def shrunk_size(size):
+    return max(round(size * 0.6), min(size, READABLE))
+
+
 def has_words(value):
     return re.search(r"[^\W\d_]", re.sub(r"<[^>]*>", "", value)) is not None
 
@@ -89,7 +98,7 @@ def localize_labels(obj, path=""):
                     k.get("type") == "LocalizedText" for k in comps):
                 comps.append({"type": "LocalizedText"})
                 if "autoSize" not in c:
-                    c.update(autoSize=True, fontSizeMax=c["fontSize"], fontSizeMin=round(c["fontSize"] * 0.6))
+                    c.update(autoSize=True, fontSizeMax=c["fontSize"], fontSizeMin=shrunk_size(c["fontSize"]))
                 break
     for child in obj.get("children", []):
         localize_labels(child, path)
@@ -165,12 +174,13 @@ def hud():
         button("PauseButton", "II", "Uimanager.OpenPause", (130, 130), pos=(105, -100), anchor=(0, 1),
                color=WHITE, caption_color=NAVY, font=60),
     ], stretch=True)
-    speed = button("Speed", None, "Uimanager.UpdateSpeedIcon", (320, 110), pos=(200, 130), anchor=(0, 0),
+    # Wide enough for the longest translation of its caption at the readable size.
+    speed = button("Speed", None, "Uimanager.UpdateSpeedIcon", (600, 124), pos=(330, 130), anchor=(0, 0),
                    color=NAVY_T, children=[
-                       label("SpeedLabel", "SPEED", 34, WHITE, size=(150, 60), pos=(-75, 0)),
-                       label("Speed1", "\u25b6", 50, YELLOW, size=(50, 80), pos=(10, 0)),
-                       label("Speed2", "\u25b6", 50, YELLOW, size=(50, 80), pos=(60, 0)),
-                       label("Speed3", "\u25b6", 50, YELLOW, size=(50, 80), pos=(110, 0), active=False),
+                       label("SpeedLabel", "SPEED", 56, WHITE, size=(390, 90), pos=(-95, 0)),
+                       label("Speed1", "\u25b6", 60, YELLOW, size=(60, 90), pos=(145, 0)),
+                       label("Speed2", "\u25b6", 60, YELLOW, size=(60, 90), pos=(200, 0)),
+                       label("Speed3", "\u25b6", 60, YELLOW, size=(60, 90), pos=(255, 0), active=False),
                    ])
     run = el("Run", [], [
         speed,
@@ -184,7 +194,7 @@ def hud():
         ], active=False, stretch=True),
         el("DistanceGauge", [image(ORANGE, None, imageType="Filled", fillMethod="Horizontal", fillAmount=1.0)],
            active=False, size=(700, 44), pos=(0, -450), anchor=(0.5, 1)),
-        label("DistanceHint", "Fly as far as you can!", 62, NAVY, rich=True, active=False, size=(960, 100),
+        label("DistanceHint", "Fly as far as you can!", 62, NAVY, rich=True, active=False, size=(1000, 150),
               pos=(0, -355), anchor=(0.5, 1)),
     ], stretch=True)
     return el("Hud", [], [top, play, run], stretch=True)
@@ -208,8 +218,8 @@ def home():
             el("Finger", [image(YELLOW, CIRCLE)], size=(70, 70), pos=(300, -70)),
         ], size=(760, 210), pos=(0, -230)),
         button("ShopButton", "SHOP", "Uimanager.OpenShop", (330, 180), pos=(-250, -720), color=ORANGE, font=66),
-        button("SettingsButton", "\u2699 SETTINGS", "Uimanager.OpenSetting", (400, 180), pos=(230, -720),
-               color=BLUE, font=52),
+        button("SettingsButton", "\u2699 SETTINGS", "Uimanager.OpenSetting", (460, 180), pos=(250, -720),
+               color=BLUE, font=56),
     ], stretch=True)
 
 
@@ -237,7 +247,7 @@ def settings():
     confirm = el("ConfirmReset", [image(DIM, raycast=True)], [
         panel("Body", (860, 640), children=[
             label("Question", "Reset all progress?", 70, NAVY, size=(800, 120), pos=(0, 180)),
-            label("Warning", "Your levels and coins will be lost.", 44, "#5a6383", size=(800, 110), pos=(0, 70)),
+            label("Warning", "Your levels and coins will be lost.", 56, "#5a6383", size=(800, 150), pos=(0, 50)),
             button("ConfirmResetYes", "RESET", "LevelManager.ResetSave", (340, 160), pos=(-190, -160), color=RED),
             button("ConfirmResetNo", "CANCEL", "Uimanager.ActiveConfirmReset(false)", (340, 160), pos=(190, -160),
                    color=GREY, caption_color=NAVY),
@@ -252,8 +262,8 @@ def settings():
             check_row("Vibration", "Vibration", -30),
             button("RateButton", "RATE US \u2605", "Uimanager.RateApp", (640, 150), pos=(0, -240), color=YELLOW,
                    caption_color=NAVY, font=60),
-            button("ResetButton", "RESET PROGRESS", "Uimanager.ActiveConfirmReset(true)", (640, 150), pos=(0, -420),
-                   color=RED, font=54),
+            button("ResetButton", "RESET PROGRESS", "Uimanager.ActiveConfirmReset(true)", (700, 150), pos=(0, -420),
+                   color=RED, font=60),
         ]),
         button("SettingsBack", "BACK", "Uimanager.OpenHome", (360, 160), pos=(0, -820), color=BLUE),
         confirm,
@@ -303,8 +313,8 @@ def popup_more_money():
             label("Amount", "+100 <sprite index=0>", 110, ORANGE, rich=True, size=(800, 160), pos=(0, 80)),
             button("GetMore", "WATCH AD \u25b6", "Uimanager.ShowRewardMoney", (560, 170), pos=(0, -110),
                    color=GREEN, font=64),
-            button("NoThanks", "NO THANKS", "Uimanager.ActiveMoreMoney(false)", (400, 120), pos=(0, -280),
-                   color=GREY, caption_color=NAVY, font=48),
+            button("NoThanks", "NO THANKS", "Uimanager.ActiveMoreMoney(false)", (460, 130), pos=(0, -275),
+                   color=GREY, caption_color=NAVY, font=56),
         ]),
     ], active=False, stretch=True)
 
@@ -323,7 +333,7 @@ def popup_confirm_buy():
 
 def shop():
     # The shop's buttons (UI/ItemShop) are created under List at start-up, one per outfit.
-    grid = {"type": "ShopGridLayout", "columns": 5, "cellSize": [176, 220], "spacing": [16, 22]}
+    grid = {"type": "ShopGridLayout", "columns": 4, "cellSize": [228, 280], "spacing": [16, 20]}
     return el("Shop", [], [
         backdrop("#ffe7a8"),
         el("Rays", [image("#ffffff66", "Generated/Star", preserveAspect=True)], size=(1100, 1100), pos=(0, 360)),
@@ -332,14 +342,14 @@ def shop():
         coin_pill("ShopCoins", "ShopCoinCount", pos=(0, 690), anchor=(0.5, 0.5),
                   plus="Uimanager.ActiveMoreMoney(true)"),
         figure(),
-        panel("Items", (980, 700), pos=(0, -365), children=[
-            label("Caption", "OUTFITS", 60, NAVY, size=(900, 100), pos=(0, 290)),
-            el("List", [grid], size=(960, 560), pos=(0, -40)),
+        panel("Items", (980, 760), pos=(0, -385), children=[
+            label("Caption", "OUTFITS", 60, NAVY, size=(900, 100), pos=(0, 320)),
+            el("List", [grid], size=(960, 600), pos=(0, -60)),
         ]),
         el("NotEnoughMoney", [image(RED, ROUNDED), warn_animator()], [
-            label("Text", "Not enough coins!", 54, WHITE, size=(600, 100))], active=False, size=(640, 110),
+            label("Text", "Not enough coins!", 60, WHITE, size=(860, 100))], active=False, size=(900, 110),
            pos=(0, 520)),
-        button("ShopBack", "BACK", "Uimanager.OpenHome", (320, 150), pos=(0, -810), color=BLUE),
+        button("ShopBack", "BACK", "Uimanager.OpenHome", (320, 150), pos=(0, -850), color=BLUE),
         popup_more_money(),
         popup_confirm_buy(),
     ], active=False, stretch=True)
@@ -355,39 +365,49 @@ def warn_animator():
         "transitions": [{"from": "Any", "to": "Warn", "trigger": "notenoughcoin"}]}
 
 
+def new_item_popup():
+    # The outfit the level just unlocked, offered over the whole win screen: its body pops in
+    # (the screen manager scales the first child), a dim backdrop keeps presses off the screen
+    # behind, and "no thanks" closes it for the win screen's own buttons. "Get it" sits above the
+    # win screen's buttons, so that a press meant for them as the offer appears buys nothing.
+    return el("NewItem", [image(DIM, raycast=True)], [
+        panel("Body", (900, 1000), pos=(0, 140), children=[
+            label("Caption", "NEW OUTFIT!", 100, PINK, size=(860, 150), pos=(0, 410)),
+            el("Preview", [image(PURPLE, "Generated/Star", preserveAspect=True)], size=(300, 300), pos=(0, 170)),
+            label("Price", "25 <sprite index=0>", 96, NAVY, rich=True, size=(600, 130), pos=(0, -60)),
+            button("BuyItem", "GET IT", "ShopManager.CheckItemOnWinscreen", (620, 170), pos=(0, -205), color=GREEN,
+                   font=80),
+            button("SkipItem", "NO THANKS", "Uimanager.CloseNewItem", (460, 130), pos=(0, -390), color=GREY,
+                   caption_color=NAVY, font=56),
+            el("NotEnoughMoney", [image(RED, ROUNDED), warn_animator()], [
+                label("Text", "Not enough coins!", 64, WHITE, size=(700, 110))], active=False, size=(760, 120),
+                pos=(0, -60)),
+        ]),
+    ], active=False, stretch=True)
+
+
 def win():
     # Entering the win screen brings back "next level" in place of "tap to continue".
     reset = {"type": "Animator", "states": [{"name": "Enter", "tracks": [
         {"target": "NextLevel", "property": "active", "keys": [{"t": 0, "v": 1}]},
         {"target": "TapToContinue", "property": "active", "keys": [{"t": 0, "v": 0}]}]}]}
-    new_item = el("NewItem", [], [
-        panel("Body", (640, 430), children=[
-            label("Caption", "NEW OUTFIT!", 58, PINK, size=(600, 90), pos=(0, 160)),
-            el("Preview", [image(PURPLE, "Generated/Star", preserveAspect=True)], size=(190, 190), pos=(-150, -10)),
-            label("Price", "25 <sprite index=0>", 64, NAVY, rich=True, size=(300, 100), pos=(120, 40)),
-            button("BuyItem", "GET IT", "ShopManager.CheckItemOnWinscreen", (260, 120), pos=(120, -90), color=GREEN,
-                   font=52),
-            el("NotEnoughMoney", [image(RED, ROUNDED), warn_animator()], [
-                label("Text", "Not enough coins!", 36, WHITE, size=(430, 76))], active=False, size=(440, 80),
-                pos=(0, -200)),
-        ]),
-    ], active=False, size=(640, 430), pos=(0, 150))
+    new_item = new_item_popup()
     return el("Win", [reset], [
         backdrop("#0b1a4a99"),
         panel("Title", (900, 210), pos=(0, 700), color=YELLOW, raycast=False, children=[
             label("Text", "LEVEL COMPLETE!", 78, NAVY, size=(880, 200))]),
         panel("CoinsPanel", (620, 160), pos=(0, 500), color=NAVY_T, raycast=False, children=[
             label("CoinCount", "0 <sprite index=0>", 96, WHITE, rich=True, size=(600, 150))]),
-        new_item,
         button("DoubleReward", "x2 COINS \u25b6", ["Uimanager.ShowRewardXTwo", "Uimanager.TapToContinue"],
                (640, 160), pos=(0, -230), color=PURPLE, font=64),
         button("NextLevel", "NEXT LEVEL", "LevelManager.NextLevel", (640, 180), pos=(0, -430), color=GREEN, font=74),
         button("TapToContinue", "Tap to continue", "LevelManager.NextLevel", (760, 150), pos=(0, -430),
                color="#1b2a5e66", font=62, active=False),
-        button("ShopButton", "SHOP", "Uimanager.WinBackShop", (220, 200), pos=(-260, -700), color=ORANGE, font=52,
-               children=[el("NewPin", [image(RED, CIRCLE)], [label("Mark", "!", 54, WHITE, size=(70, 70))],
-                            active=False, size=(76, 76), pos=(95, 90))]),
-        button("HomeButton", "HOME", "Uimanager.WinBackHome", (220, 200), pos=(260, -700), color=BLUE, font=52),
+        button("ShopButton", "SHOP", "Uimanager.WinBackShop", (240, 200), pos=(-260, -700), color=ORANGE, font=60,
+               children=[el("NewPin", [image(RED, CIRCLE)], [label("Mark", "!", 64, WHITE, size=(80, 80))],
+                            active=False, size=(86, 86), pos=(100, 95))]),
+        button("HomeButton", "HOME", "Uimanager.WinBackHome", (240, 200), pos=(260, -700), color=BLUE, font=60),
+        new_item,  # last: over every other control of the screen
     ], active=False, stretch=True)
 
 
@@ -399,8 +419,8 @@ def game_over():
         button("Revive", "REVIVE \u25b6", "Uimanager.ShowRewardRevive", (640, 180), pos=(0, 150), color=PURPLE,
                font=72),
         button("Retry", "RETRY", "LevelManager.ResetLevel(true)", (640, 180), pos=(0, -90), color=GREEN, font=78),
-        button("ShopButton", "SHOP", "Uimanager.GameOverBackShop", (220, 200), pos=(-260, -520), color=ORANGE, font=52),
-        button("HomeButton", "HOME", "Uimanager.GameOverBackHome", (220, 200), pos=(260, -520), color=BLUE, font=52),
+        button("ShopButton", "SHOP", "Uimanager.GameOverBackShop", (240, 200), pos=(-260, -520), color=ORANGE, font=60),
+        button("HomeButton", "HOME", "Uimanager.GameOverBackHome", (240, 200), pos=(260, -520), color=BLUE, font=60),
     ], active=False, stretch=True)
 
 
@@ -425,32 +445,34 @@ def daily_gift():
     # The DAILY control; its badge shows while today's prize is waiting.
     return el("Gift", [image(PINK, ROUNDED, raycast=True), {"type": "Button"},
                        {"type": "ButtonAction", "onClick": "DailyRewardsInterface.OpenCalendar"}], [
-        el("Star", [image(YELLOW, "Generated/Star", preserveAspect=True)], size=(80, 80), pos=(0, 14)),
-        label("Caption", "DAILY", 30, WHITE, size=(136, 40), pos=(0, -42)),
-        el("Badge", [image(RED, CIRCLE)], [label("Mark", "!", 40, WHITE, size=(50, 50))],
-           size=(54, 54), pos=(58, 58), active=False),
-    ], size=(140, 140), pos=(95, 260), anchor=(0, 0.5))
+        el("Star", [image(YELLOW, "Generated/Star", preserveAspect=True)], size=(96, 96), pos=(0, 30)),
+        label("Caption", "DAILY", 56, WHITE, size=(244, 70), pos=(0, -52)),
+        el("Badge", [image(RED, CIRCLE)], [label("Mark", "!", 56, WHITE, size=(66, 66))],
+           size=(70, 70), pos=(112, 84), active=False),
+    ], size=(256, 190), pos=(143, 260), anchor=(0, 0.5))
 
 
 def daily_slot(day, prize):
-    # Days 1-4 on the first row, 5-7 on the second; the skin day is drawn wider.
-    row, col = (0, day - 1) if day <= 4 else (1, day - 5)
-    count = 4 if row == 0 else 3
-    w = 186
+    # Three days a row (the last row holds the skin day alone), wide enough for the day's title and
+    # prize at the readable size; a long title takes two lines.
+    row, col = (day - 1) // 3, (day - 1) % 3
+    count = 3 if row < 2 else 1
+    w, h = 270, 250
     x = (col - (count - 1) / 2.0) * (w + 18)
-    y = 150 - row * 290
+    y = 240 - row * 262
     skin = prize["unit"] != "Coins"
     return el("Day%d" % day, [image(PURPLE if skin else BLUE, ROUNDED)], [
-        el("Today", [image(YELLOW, ROUNDED)], size=(w + 16, 276), active=False),
-        el("Face", [image(PURPLE if skin else BLUE, ROUNDED)], size=(w, 260)),
+        el("Today", [image(YELLOW, ROUNDED)], size=(w + 16, h + 16), active=False),
+        el("Face", [image(PURPLE if skin else BLUE, ROUNDED)], size=(w, h)),
         # The code writes the day's title through the table ("Day {0}").
-        el("Title", [text("Day %d" % day, 40, WHITE, fixed=True)], size=(w, 60), pos=(0, 90)),
+        el("Title", [dict(text("Day %d" % day, 56, WHITE, fixed=True), lineSpacing=0.85)], size=(w - 10, 116),
+           pos=(0, 62)),
         el("Icon", [image(WHITE, "Generated/Star" if skin else "Generated/Coin", preserveAspect=True)],
-           size=(96, 96), pos=(0, 10)),
-        label("Prize", "", 40, WHITE, rich=True, size=(w, 60), pos=(0, -82)),
+           size=(64, 64), pos=(0, -32)),
+        label("Prize", "", 56, WHITE, rich=True, size=(w, 62), pos=(0, -94)),
         el("Check", [image("#1b2a5ecc", ROUNDED)], [label("Mark", "\u2714", 110, GREEN, size=(w, 200))],
-           size=(w, 260), active=False),
-    ], size=(w, 260), pos=(x, y))
+           size=(w, h), active=False),
+    ], size=(w, h), pos=(x, y))
 
 
 def daily_calendar():
@@ -458,13 +480,13 @@ def daily_calendar():
     return el("Calendar", [], [
         el("Backdrop", [image(DIM, raycast=True), {"type": "Button"},
                         {"type": "ButtonAction", "onClick": "DailyRewardsInterface.CloseCalendar"}], stretch=True),
-        panel("Panel", (900, 1060), color=NAVY, children=[
-            label("Title", "DAILY REWARD", 72, YELLOW, size=(860, 110), pos=(0, 440)),
-            label("Subtitle", "Come back every day for a new prize!", 38, WHITE, size=(860, 60), pos=(0, 360)),
+        panel("Panel", (900, 1340), color=NAVY, children=[
+            label("Title", "DAILY REWARD", 72, YELLOW, size=(760, 110), pos=(0, 580)),
+            label("Subtitle", "Come back every day for a new prize!", 56, WHITE, size=(860, 140), pos=(0, 450)),
         ] + [daily_slot(i + 1, p) for i, p in enumerate(DAILY_PRIZES)] + [
-            button("Claim", "CLAIM", "DailyRewardsInterface.ClaimToday", (600, 150), pos=(0, -400), color=GREEN,
-                   font=46),
-            button("CalendarClose", "\u2715", "DailyRewardsInterface.CloseCalendar", (96, 96), pos=(402, 482),
+            button("Claim", "CLAIM", "DailyRewardsInterface.ClaimToday", (600, 150), pos=(0, -560), color=GREEN,
+                   font=60),
+            button("CalendarClose", "\u2715", "DailyRewardsInterface.CloseCalendar", (96, 96), pos=(402, 622),
                    color=RED, font=60),
         ]),
     ], active=False, stretch=True)
@@ -724,16 +746,16 @@ def item_button():
         {"type": "ButtonAction", "onClick": "ItemShopUI.ClickButton"},
         {"type": "ItemShopUI", "preview": root + "Preview", "pinEquiped": root + "Equiped",
          "price": root + "Price", "unlockText": root + "Lock"}], [
-        el("Preview", [image(WHITE, "Generated/Star", preserveAspect=True)], size=(150, 150), pos=(0, 22)),
+        el("Preview", [image(WHITE, "Generated/Star", preserveAspect=True)], size=(120, 120), pos=(0, 75)),
         el("Price", [image(NAVY, ROUNDED)], [
-            label("Amount", "25 <sprite index=0>", 40, WHITE, rich=True, align="MiddleRight", size=(110, 56),
-                  pos=(-22, 0)),
-            el("CoinIcon", [image(WHITE, "Generated/Coin")], size=(44, 44), pos=(56, 0)),
-        ], size=(170, 60), pos=(0, -78)),
-        label("Lock", "Reach lvl 2", 26, NAVY, rich=True, active=False, size=(168, 64), pos=(0, -80)),
-        el("Equiped", [image(GREEN, CIRCLE)], [label("Check", "\u2713", 44, WHITE, size=(56, 56))],
-           active=False, size=(60, 60), pos=(82, 92)),
-    ], size=(210, 230))]}
+            label("Amount", "25 <sprite index=0>", 56, WHITE, rich=True, align="MiddleRight", size=(130, 70),
+                  pos=(-30, 0)),
+            el("CoinIcon", [image(WHITE, "Generated/Coin")], size=(56, 56), pos=(66, 0)),
+        ], size=(210, 80), pos=(0, -85)),
+        label("Lock", "Reach lvl 2", 56, NAVY, rich=True, active=False, size=(222, 170), pos=(0, -55), line=0.85),
+        el("Equiped", [image(GREEN, CIRCLE)], [label("Check", "\u2713", 56, WHITE, size=(66, 66))],
+           active=False, size=(70, 70), pos=(84, 114)),
+    ], size=(228, 280))]}
 
 
 def write(rel, doc):

@@ -76,6 +76,8 @@ bf::SceneObject* UiAutomation::Target() {
   switch (ui->currenScreen) {
     case SCREEN_TYPE::Home: return Element("TapToPlay");
     case SCREEN_TYPE::Winscreen:
+      // The new-outfit pop-up covers the screen's own buttons: no thanks first.
+      if (bf::SceneObject* skip = Element("SkipItem")) return skip;
       if (bf::SceneObject* next = Element("NextLevel")) return next;
       return Element("TapToContinue");
     case SCREEN_TYPE::GameOver: return Element("Retry");

@@ -140,6 +140,7 @@ void RegisterActions() {
   A::Register("Uimanager.TapToContinue", ui(&Uimanager::TapToContinue));
   A::Register("Uimanager.WinBackShop", ui(&Uimanager::WinBackShop));
   A::Register("Uimanager.WinBackHome", ui(&Uimanager::WinBackHome));
+  A::Register("Uimanager.CloseNewItem", ui(&Uimanager::CloseNewItem));
   A::Register("Uimanager.GameOverBackShop", ui(&Uimanager::GameOverBackShop));
   A::Register("Uimanager.GameOverBackHome", ui(&Uimanager::GameOverBackHome));
   A::Register("Uimanager.UpdateSpeedIcon", ui(&Uimanager::UpdateSpeedIcon));

@@ -178,6 +178,14 @@ void Uimanager::OpenWinscreen() {
   sm->buyingItem = item;
 }
 
+void Uimanager::CloseNewItem() {
+  SceneObject* popup = newItem.Get();
+  if (!popup) return;
+  bf::Tweens::KillTweensOf(popup->GetTransform());
+  if (SceneObject* body = popup->GetChild(0)) bf::Tweens::KillTweensOf(body->GetTransform());
+  popup->SetActive(false);
+}
+
 void Uimanager::CloseAllScreen() {
   for (auto* r : {&home, &shop, &gameOver, &winScreen, &shopModel, &hud, &pause, &setting}) Show(*r, false);
 }

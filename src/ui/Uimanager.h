@@ -100,6 +100,8 @@ class Uimanager : public GenericSingleton<Uimanager> {
   void UpdateModelShop();
   void TapToContinue();
   void WinBackShop();
+  // Closes the win screen's new-outfit pop-up; the outfit stays in the shop, marked by newPin.
+  void CloseNewItem();
   void WinBackHome();
   void GameOverBackShop();
   void GameOverBackHome();

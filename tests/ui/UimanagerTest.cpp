@@ -126,6 +126,32 @@ TEST_F(ScreensTest, NewItemPanelOnlyForALevelThatUnlocksOne) {
   EXPECT_EQ(ui->newItem->GetTransform().LocalScale().x, 1.0f);
 }
 
+TEST_F(ScreensTest, NewItemPopupHoldsTheWinScreenUntilNoThanks) {
+  // Winning level 2 offers "sunny": once it is up, presses on the win screen's own buttons land
+  // on the pop-up; "no thanks" closes it, the shop's pin still shows, and next level works again.
+  MakeScene(1);
+  PlayerDataManager::playerData().currencyCount = 100;
+  ui->OpenScreen(SCREEN_TYPE::Winscreen, "end1");
+  StepSeconds(2.0);
+  ASSERT_TRUE(Shown(ui->newItem));
+  for (const char* behind : {"Canvas/Win/NextLevel", "Canvas/Win/ShopButton", "Canvas/Win/HomeButton"}) {
+    SCOPED_TRACE(behind);
+    TapOn(El(behind));
+    StepSeconds(0.5);
+    EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Winscreen) << "the pop-up takes the press";
+    EXPECT_TRUE(Shown(ui->newItem));
+    EXPECT_EQ(PlayerDataManager::playerData().CommonData.levelIndex, 1);
+    EXPECT_EQ(PlayerDataManager::playerData().currencyCount, 100) << "and buys nothing";
+  }
+  TapOn(El("Canvas/Win/NewItem/Body/SkipItem"));
+  EXPECT_FALSE(Shown(ui->newItem));
+  EXPECT_TRUE(Shown(ui->newPin)) << "the outfit waits in the shop";
+  EXPECT_EQ(PlayerDataManager::playerData().CommonData.levelIndex, 1);
+  TapOn(El("Canvas/Win/NextLevel"));
+  StepSeconds(1.0);
+  EXPECT_EQ(PlayerDataManager::playerData().CommonData.levelIndex, 2);
+}
+
 TEST_F(ScreensTest, TwoWinsWithNewItemsLeaveOnePulseOnThePin) {
   MakeScene(1);
   ui->OpenScreen(SCREEN_TYPE::Winscreen, "end1");

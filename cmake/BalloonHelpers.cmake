@@ -24,7 +24,8 @@ function(bf_add_test name)
     add_test(NAME ${name} COMMAND ${name})
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "BF_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0")
+    # An English locale whatever the machine's, so the authored texts are on screen.
+    ENVIRONMENT "BF_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0;LANGUAGE=;LC_ALL=;LC_MESSAGES=;LANG=C.UTF-8")
   if(A_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
   endif()

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/io/Application.h"
+
 namespace bf::app {
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, std::string& helpText) {
@@ -32,6 +34,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   cli.add_flag("--autoplay", o.autoplay, "let the bot play");
   cli.add_flag("--fixed-step", o.fixedStep, "windowed too: advance 1/60 s per frame, so a run replays exactly");
   auto* levelOpt = cli.add_option("--level", level, "start at this level index (development)")->check(CLI::NonNegativeNumber);
+  cli.add_flag("--debug", o.debug, "show the debug log and the debug panel");
+  auto* languageOpt = cli.add_option("--language", o.language, "emulated device language: a name (French) or a locale (fr_FR)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -49,6 +53,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   if (*maxWallOpt) o.maxWallSeconds = maxWall;
   if (*seedOpt) o.seed = seed;
   if (*levelOpt) o.level = level;
+  if (*languageOpt) {
+    auto name = KnownLanguageName(o.language);
+    if (!name) {
+      error = "--language: unknown language \"" + o.language + "\" (a name such as French or a locale such as fr_FR)";
+      return std::nullopt;
+    }
+    o.language = std::string(*name);
+  }
   if (!window.empty()) {
     int w = 0, h = 0;
     char x = 0;

@@ -23,6 +23,8 @@ struct Options {
   bool autoplay = false;
   bool fixedStep = false;
   std::optional<int> level;
+  bool debug = false;
+  std::string language;  // a known language name (checked when parsed); empty: the locale's
 };
 
 // Parses the command line. On a bad option or value returns nullopt with a one-line message in

@@ -7,6 +7,7 @@
 #include "app/DataFolder.h"
 #include "app/GameSetup.h"
 #include "app/Watchdog.h"
+#include "boot/GlobalGameConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
@@ -34,6 +35,10 @@ bool Runner::Setup(std::string& error) {
   if (auto why = CheckDataFolder(Application::PersistentDataPath()))
     std::fprintf(stderr, "balloon-flight: warning: %s; progress will not be saved\n", why->c_str());
   if (auto p = ParsePlatform(opt_.platform)) Application::SetPlatform(*p);
+  if (!opt_.language.empty()) Application::SetSystemLanguage(opt_.language);
+  // Quiet until the configuration says otherwise; --debug keeps the log on for the whole run.
+  GlobalGameConfig::ForceDebugLog = opt_.debug;
+  Log::SetEnabled(opt_.debug);
   Random::InitState(opt_.seed.value_or(opt_.headless ? 1 : static_cast<unsigned long>(time(nullptr))));
 
   if (opt_.headless) {

@@ -4,9 +4,12 @@
 
 #include "level/LevelManager.h"
 #include "level/MetterCount.h"
+#include "localization/LocalizedText.h"
 #include "platform/canvas/RichLabel.h"
 #include "platform/core/StateReport.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/io/Application.h"
 #include "ui/Uimanager.h"
 
 using nlohmann::json;
@@ -53,6 +56,17 @@ void AddScreenStateFields() {
   StateReport::Set("homelevelCount", []() -> json {
     Uimanager* ui = Ui();
     return ui ? TextOf(ui->homelevelCount) : json(nullptr);
+  });
+  // The language whose table is on screen, and the home screen's tap-to-play text as shown.
+  StateReport::Set("language", []() -> json {
+    if (LocalizedText::Language != EFIGSLanguage::None) return std::string(EFIGSLanguageName(LocalizedText::Language));
+    return std::string(Application::SystemLanguage());
+  });
+  StateReport::Set("homeTapText", []() -> json {
+    Uimanager* ui = Ui();
+    SceneObject* caption = ui && ui->home ? ui->home->Find("TapToPlay/Caption") : nullptr;
+    Label* label = caption ? caption->GetComponent<Label>() : nullptr;
+    return label ? json(label->Text()) : json(nullptr);
   });
 }
 

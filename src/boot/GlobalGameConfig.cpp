@@ -8,7 +8,10 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/input/Input.h"
 
+bool GlobalGameConfig::ForceDebugLog = false;
+
 void GlobalGameConfig::Initialize() {
+  if (ForceDebugLog) ShowDebugLog = true;
   if (bf::World::HasCurrent())
     bf::World::Current().GetOrAddSystem<bf::TweenSystem>()->SetCapacity(MaxTweenCapacity, MaxTweenCapacity);
   bf::Log::SetEnabled(ShowDebugLog);

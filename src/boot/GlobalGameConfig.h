@@ -18,6 +18,8 @@ class GlobalGameConfig : public bf::Asset {
   bool shortGameSession = false;
   float shortGameSessionLengthInSeconds = 60.0f;
   bool ShowDebugLog = true;
+  // The runner's --debug: the debug log on for this run whatever the asset says.
+  static bool ForceDebugLog;
   bool DeactivateCloudAnalytics = false;
   bool UseMultiTouch = false;
   bf::Color TextColor{1.0f, 1.0f, 1.0f, 1.0f};

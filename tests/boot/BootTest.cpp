@@ -13,6 +13,8 @@ class BootTest : public gametest::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     UseShippedScenes();
+    // The shipped configuration keeps the log off; these tests read it, as a --debug run does.
+    GlobalGameConfig::ForceDebugLog = true;
   }
   int ActiveIndex() const { return world->ActiveScene().BuildIndex(); }
   // The shipped configuration assets, as the loader will get them from the resource cache.

@@ -114,6 +114,19 @@ TEST_F(GameConfigTest, GlobalInitializeSwitchesTheLog) {
   g.ShowDebugLog = true;
   g.Initialize();
   EXPECT_TRUE(bf::Log::Enabled());
+
+  // --debug: on whatever the asset says, and the configuration reads as on (the debug panel).
+  GlobalGameConfig::ForceDebugLog = true;
+  g.ShowDebugLog = false;
+  g.Initialize();
+  EXPECT_TRUE(bf::Log::Enabled());
+  EXPECT_TRUE(g.ShowDebugLog);
+}
+
+TEST_F(GameConfigTest, ShippedConfigurationKeepsTheLogQuiet) {
+  auto g = bf::Resources::LoadAll<GlobalGameConfig>("GlobalGameConfig");
+  ASSERT_FALSE(g.empty());
+  EXPECT_FALSE(g.front()->ShowDebugLog);
 }
 
 TEST_F(GameConfigTest, GraphicsBucketNeedsEveryMinimum) {

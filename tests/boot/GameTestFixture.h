@@ -13,6 +13,7 @@
 #include "analytics/AnalyticsTypes.h"
 #include "boot/BootTypes.h"
 #include "boot/GameStatics.h"
+#include "boot/GlobalGameConfig.h"
 #include "persistence/PersistenceTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -76,6 +77,7 @@ class GameTest : public ::testing::Test {
   void TearDown() override {
     world.reset();
     ResetProcessState();
+    GlobalGameConfig::ForceDebugLog = false;  // a run option: kept across Restart()
     bf::WallClock::Reset();
     bf::Application::SetPersistentDataPath({});
     std::error_code ec;

@@ -34,12 +34,13 @@ void Log::Write(LogLevel level, std::string_view text) {
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (level == LogLevel::Error) s.errors++;
-    if (!s.enabled && level != LogLevel::Error) return;
-    if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), (int)text.size(), text.data());
+    // The file asked for by name keeps every line; the switch quiets the terminal and listeners.
     if (s.file) {
       std::fprintf(s.file, "%s%.*s\n", Prefix(level), (int)text.size(), text.data());
       std::fflush(s.file);
     }
+    if (!s.enabled && level != LogLevel::Error) return;
+    if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), (int)text.size(), text.data());
     listeners = s.listeners;
   }
   for (auto& [id, l] : listeners) l(level, text);

@@ -10,7 +10,8 @@ namespace bf {
 enum class LogLevel { Info, Warning, Error };
 
 // The engine's debug log. One global on/off switch (errors always pass), optional file output and
-// listeners that tests use to read what was logged.
+// listeners that tests use to read what was logged. The file, when one is open, gets every line
+// whatever the switch says.
 class Log {
  public:
   static void Write(LogLevel level, std::string_view text);

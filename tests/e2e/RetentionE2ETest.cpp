@@ -148,7 +148,7 @@ TEST(RetentionE2ETest, GoingToTheBackgroundLeavesRemindersInTheirWindows) {
   const auto state = dir / "state.json";
   const std::string script = dir.Write("input.txt", "3 pause\n");
   const std::time_t before = std::time(nullptr);
-  RunResult run = RunGame({"--headless", "--seconds", "5", "--data-dir", data.string(), "--input", script,
+  RunResult run = RunGame({"--headless", "--debug", "--seconds", "5", "--data-dir", data.string(), "--input", script,
                            "--state-out", state.string()});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
   EXPECT_NE(run.output.find("Authorization granted"), std::string::npos);

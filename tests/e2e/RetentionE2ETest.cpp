@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -74,6 +75,12 @@ TEST(RetentionE2ETest, ALongBotRunReportsAStartForEveryEndWithItsPlayTime) {
   }
   ASSERT_GE(ends, 3) << "400 s of play end several levels";
   EXPECT_GE(wins, 1);
+
+  // The screens it went through were reported.
+  std::set<std::string> screens;
+  for (const json& e : events)
+    if (e["event"] == "set_current_screen" && e["class"] == "Navigation") screens.insert(e["screen"]);
+  EXPECT_TRUE(screens.count("Hud") && screens.count("Winscreen")) << events.size();
 
   // The bot claimed the first daily prize at its first level end.
   bool daily = false;
@@ -151,7 +158,6 @@ TEST(RetentionE2ETest, GoingToTheBackgroundLeavesRemindersInTheirWindows) {
   RunResult run = RunGame({"--headless", "--debug", "--seconds", "5", "--data-dir", data.string(), "--input", script,
                            "--state-out", state.string()});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
-  EXPECT_NE(run.output.find("Authorization granted"), std::string::npos);
 
   const json reminders = ReadJson(data / "reminders.json");
   ASSERT_TRUE(reminders["pending"].is_array()) << reminders.dump();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "analytics/TandrelAnalyticsManager.h"
 #include "level/MainSceneFixture.h"
+#include "platform/services/CloudAnalytics.h"
 
 using leveltest::MainSceneTest;
 
@@ -31,4 +33,23 @@ TEST_F(MainSceneTest, TapsStartPlayLiftAndCarryTheFigure) {
   EXPECT_GT(now.y, start.y + 3.0f);
   EXPECT_GT(now.x, start.x + 10.0f);
   std::printf("pace: %.2f units/s forward, height %.2f\n", (now.x - start.x) / 11.2f, now.y);
+}
+
+// The level-run timer starts with play, so the level's end reports the time played.
+TEST_F(MainSceneTest, LevelEndReportsThePlayTimeOfTheLevel) {
+  TandrelAnalyticsManager::CloudAnalyticsReady = true;
+  StepSeconds(1.0);
+  TapSky();  // starts play: "Level_start"
+  EXPECT_EQ(bf::CloudAnalytics::Events().Named("Level_start").size(), 1u);
+  for (int i = 0; i < 3; ++i) {
+    TapSky();
+    StepSeconds(0.3);
+  }
+  const int frames = 3 * (1 + 18) + 377;  // 6.28 s after the start of play
+  Step(377);
+  bm->GameOver();
+  auto ends = bf::CloudAnalytics::Events().Named("Level_end");
+  TandrelAnalyticsManager::ResetSharedStatics();
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_NEAR(ends[0]["parameters"][6]["value"].get<double>(), frames / 60.0, 1.0 / 60.0 + 1e-6);
 }

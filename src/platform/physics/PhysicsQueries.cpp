@@ -33,7 +33,8 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
-bool PhysicsSystem::Impl::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, RaycastHit& out) {
+bool PhysicsSystem::Impl::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                                  RaycastHit& out) {
   out = RaycastHit{};
   const float len = glm::length(direction);
   if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len)) return false;

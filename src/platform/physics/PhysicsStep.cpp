@@ -136,9 +136,13 @@ void PhysicsSystem::Impl::Sync(bool forStep) {
   for (auto& j : joints) CheckJoint(*j);
 }
 
-void PhysicsSystem::Impl::PreTick(btDynamicsWorld* w, btScalar h) { static_cast<Impl*>(w->getWorldUserInfo())->OnPreTick(h); }
+void PhysicsSystem::Impl::PreTick(btDynamicsWorld* w, btScalar h) {
+  static_cast<Impl*>(w->getWorldUserInfo())->OnPreTick(h);
+}
 
-void PhysicsSystem::Impl::PostTick(btDynamicsWorld* w, btScalar h) { static_cast<Impl*>(w->getWorldUserInfo())->OnPostTick(h); }
+void PhysicsSystem::Impl::PostTick(btDynamicsWorld* w, btScalar h) {
+  static_cast<Impl*>(w->getWorldUserInfo())->OnPostTick(h);
+}
 
 void PhysicsSystem::Impl::OnPreTick(btScalar h) {
   // Kinematic bodies move along a straight path across the step.

@@ -128,13 +128,23 @@ def shine(w, h):
 def button(name, caption, calls, size, pos=(0, 0), color=GREEN, font=64, anchor=(0.5, 0.5), active=True,
            caption_color=WHITE, children=(), sprite=ROUNDED):
     w, h = size
-    comps = [image(color, sprite, raycast=True), {"type": "Button"}]
+    comps = [image(color, sprite, raycast=True), {"type": "Button"}, {"type": "ButtonOnClick"}]
     if calls:
         comps.append({"type": "ButtonAction", "onClick": calls})
     kids = [shine(w, h)] if sprite == ROUNDED else []
     if caption:
         kids.append(label("Text", caption, font, caption_color, rich="<sprite" in caption, size=(w - 30, h)))
     return el(name, comps, kids + list(children), active=active, size=size, pos=pos, anchor=anchor)
+
+
+def with_effect(obj, *components):
+    # An element with extra behaviour: a zoom, a shake, a blink, a theme colour.
+    obj["components"].extend(components)
+    return obj
+
+
+ZOOM_IN = {"type": "TextZoomIn", "ZoomInTime": 0.35, "EaseType": "OutBack"}
+SHAKE = {"type": "ShakeAnimation", "RotateValue": 6, "Loops": 2}
 
 
 def backdrop(color=DIM):
@@ -214,12 +224,16 @@ def home():
             label("HomeLevel", "Level 1", 70, WHITE, size=(480, 110))]),
         # The tap-to-play area is every spot outside the controls; this only shows the way.
         el("TapToPlay", [image("#1b2a5e99", ROUNDED), pulse], [
-            label("Caption", "TAP TO PLAY", 92, WHITE, size=(720, 200)),
+            with_effect(label("Caption", "TAP TO PLAY", 92, WHITE, size=(720, 200)),
+                        {"type": "BlinkText", "blinkSpeed": 0.8}, {"type": "SetTextColor"}),
             el("Finger", [image(YELLOW, CIRCLE)], size=(70, 70), pos=(300, -70)),
         ], size=(760, 210), pos=(0, -230)),
         button("ShopButton", "SHOP", "Uimanager.OpenShop", (330, 180), pos=(-250, -720), color=ORANGE, font=66),
-        button("SettingsButton", "\u2699 SETTINGS", "Uimanager.OpenSetting", (460, 180), pos=(250, -720),
-               color=BLUE, font=56),
+        button("SettingsButton", None, ["Uimanager.OpenSetting", "OptionManager.SwitchIcon(true)"], (460, 180),
+               pos=(250, -720), color=BLUE, children=[
+                   label("IcOption", "\u2699", 64, WHITE, size=(80, 120), pos=(-170, 0)),
+                   label("IcClose", "\u2715", 56, WHITE, active=False, size=(80, 120), pos=(-170, 0)),
+                   label("Text", "SETTINGS", 56, WHITE, size=(340, 180), pos=(35, 0))]),
     ], stretch=True)
 
 
@@ -238,8 +252,12 @@ def check_row(name, caption, y):
         label("Caption", caption, 66, NAVY, align="MiddleLeft", size=(460, 120), pos=(-140, 0)),
         el(name + "Toggle", [image(GREY, ROUNDED, raycast=True), {"type": "Toggle", "isOn": True,
                                                                  "graphic": f"#UI/Canvas/Settings/Panel/{name}Row/{name}Toggle/Check"},
-                             {"type": "ToggleAction", "onValueChanged": f"OptionManager.Set{name}"}],
-           [el("Check", [text("\u2713", 96, GREEN)], size=(130, 130))], size=(140, 140), pos=(250, 0)),
+                             {"type": "ToggleAction", "onValueChanged": f"OptionManager.Set{name}"},
+                             {"type": "Switch", "_spriteOn": f"#UI/Canvas/Settings/Panel/{name}Row/{name}Toggle/Check",
+                              "_spriteOff": f"#UI/Canvas/Settings/Panel/{name}Row/{name}Toggle/Off"}],
+           [el("Check", [text("\u2713", 96, GREEN)], size=(130, 130)),
+            el("Off", [text("\u2715", 72, "#8a93ad")], active=False, size=(130, 130))],
+           size=(140, 140), pos=(250, 0)),
     ], size=(800, 150), pos=(0, y))
 
 
@@ -260,14 +278,70 @@ def settings():
             check_row("Music", "Music", 330),
             check_row("Sound", "Sound", 150),
             check_row("Vibration", "Vibration", -30),
-            button("RateButton", "RATE US \u2605", "Uimanager.RateApp", (640, 150), pos=(0, -240), color=YELLOW,
-                   caption_color=NAVY, font=60),
+            button("RateButton", "RATE US \u2605", "OptionManager.RateApp", (640, 150), pos=(0, -240), color=YELLOW,
+                   caption_color=NAVY, font=60, children=[
+                       el("RateUp", [image(PINK, CIRCLE)], [label("Mark", "\u2605", 44, WHITE, size=(60, 60))],
+                          active=False, size=(70, 70), pos=(300, 60))]),
             button("ResetButton", "RESET PROGRESS", "Uimanager.ActiveConfirmReset(true)", (700, 150), pos=(0, -420),
                    color=RED, font=60),
         ]),
-        button("SettingsBack", "BACK", "Uimanager.OpenHome", (360, 160), pos=(0, -820), color=BLUE),
+        button("SettingsBack", "BACK", ["Uimanager.OpenHome", "OptionManager.SwitchIcon(false)"], (360, 160),
+               pos=(0, -820), color=BLUE),
+        more_drop_down(),
+        credits_panel(),
         confirm,
     ], active=False, stretch=True)
+
+
+def more_drop_down():
+    # The settings screen's "more" list: a header at the top right whose background grows down
+    # over the entries; any tap closes it again.
+    bg_height = 150 + 2 * 150 + 40
+    entries = el("Entries", [{"type": "CanvasGroup", "alpha": 0.0},
+                             {"type": "VerticalLayoutGroup", "padding": {"top": 20}, "spacing": 10,
+                              "childControlWidth": False, "childControlHeight": False}], [
+        button("CreditsEntry", "CREDITS", "CreditsUI.Open", (400, 140), color=PURPLE, font=56),
+        button("RateEntry", "RATE US \u2605", "OptionManager.RateApp", (400, 140), color=YELLOW,
+               caption_color=NAVY, font=56),
+    ], size=(420, bg_height - 150), pos=(0, -150), anchor=(0.5, 1), pivot=(0.5, 1))
+    root = "#UI/Canvas/Settings/More/"
+    return el("More", [{"type": "CanvasGroup"},
+                       {"type": "UIDropDown", "DropDownIcon": root + "Header/Closed",
+                        "DropDownSubstituteIcon": root + "Header/Open", "DropDownContainer": root + "Entries",
+                        "DropDownBG": root + "Background", "DropDownCanvas": root + "Entries",
+                        "OpenTime": 0.35, "CloseTime": 0.3, "FadeInTime": 0.15, "FadeOutTime": 0.15,
+                        "OpenEase": "OutBack", "CloseEase": "InQuad"}], [
+        el("Background", [image(NAVY_T, ROUNDED), {"type": "CanvasGroup", "alpha": 0.0}],
+           size=(440, bg_height), pos=(0, -10), anchor=(0.5, 1), pivot=(0.5, 1)),
+        entries,
+        button("Header", "MORE", None, (440, 150), pos=(0, 0), anchor=(0.5, 1), color=BLUE, font=56, children=[
+            el("Closed", [text("\u25bc", 44, WHITE), {"type": "ButtonAction", "onClick": "UIDropDown.OnClickDropDownIcon"}],
+               size=(440, 150)),
+            el("Open", [text("\u25b2", 44, WHITE), {"type": "ButtonAction", "onClick": "UIDropDown.OnCloseDropDownIcon"}],
+               active=False, size=(440, 150)),
+        ]),
+    ], size=(440, 150), pos=(-250, -90), anchor=(1, 1), pivot=(0.5, 1))
+
+
+def credits_panel():
+    # The credits roll over the whole screen beside a thin margin strip (the panel takes the
+    # canvas width minus that strip), shown from the drop-down, closed by a tap.
+    return el("CreditsLayer", [], [
+        el("Margin", [image("#0b1233")], size=(60, 1920), anchor=(0, 0.5), pos=(30, 0)),
+        el("Credits", [image("#0b1233f2", raycast=True),
+                       {"type": "CanvasGroup", "alpha": 0.0, "interactable": False, "blocksRaycasts": False},
+                       {"type": "Button"}, {"type": "ButtonAction", "onClick": "UIPanel.DeactivatePanel"},
+                       {"type": "CreditsUI", "isActiveOnStart": False, "DisableObjectOnDeactivation": True,
+                        "FadeInTime": 0.3, "FadeOutTime": 0.3, "CreditsRollTime": 90,
+                        "CreditsRollPanel": "#UI/Canvas/Settings/CreditsLayer/Credits/Roll",
+                        "CreditsText": "#UI/Canvas/Settings/CreditsLayer/Credits/Roll/Text",
+                        "OnActivate": "CreditsUI.OnActivatePanel", "OnDeactivate": "CreditsUI.OnDectivatePanel"}], [
+            el("Roll", [], [
+                el("Text", [dict(text("", 52, WHITE, fixed=True), alignment="UpperCenter", lineSpacing=1.15)],
+                   stretch=True),
+            ], size=(900, 2600), pivot=(0.5, 1), pos=(0, -960)),
+        ], size=(1020, 1920), anchor=(0, 0.5), pivot=(0, 0.5), pos=(60, 0)),
+    ], stretch=True)
 
 
 def figure():
@@ -346,7 +420,7 @@ def shop():
             label("Caption", "OUTFITS", 60, NAVY, size=(900, 100), pos=(0, 320)),
             el("List", [grid], size=(960, 600), pos=(0, -60)),
         ]),
-        el("NotEnoughMoney", [image(RED, ROUNDED), warn_animator()], [
+        el("NotEnoughMoney", [image(RED, ROUNDED), warn_animator(), SHAKE], [
             label("Text", "Not enough coins!", 60, WHITE, size=(860, 100))], active=False, size=(900, 110),
            pos=(0, 520)),
         button("ShopBack", "BACK", "Uimanager.OpenHome", (320, 150), pos=(0, -850), color=BLUE),
@@ -379,7 +453,7 @@ def new_item_popup():
                    font=80),
             button("SkipItem", "NO THANKS", "Uimanager.CloseNewItem", (460, 130), pos=(0, -390), color=GREY,
                    caption_color=NAVY, font=56),
-            el("NotEnoughMoney", [image(RED, ROUNDED), warn_animator()], [
+            el("NotEnoughMoney", [image(RED, ROUNDED), warn_animator(), SHAKE], [
                 label("Text", "Not enough coins!", 64, WHITE, size=(700, 110))], active=False, size=(760, 120),
                 pos=(0, -60)),
         ]),
@@ -394,8 +468,8 @@ def win():
     new_item = new_item_popup()
     return el("Win", [reset], [
         backdrop("#0b1a4a99"),
-        panel("Title", (900, 210), pos=(0, 700), color=YELLOW, raycast=False, children=[
-            label("Text", "LEVEL COMPLETE!", 78, NAVY, size=(880, 200))]),
+        with_effect(panel("Title", (900, 210), pos=(0, 700), color=YELLOW, raycast=False, children=[
+            label("Text", "LEVEL COMPLETE!", 78, NAVY, size=(880, 200))]), ZOOM_IN),
         panel("CoinsPanel", (620, 160), pos=(0, 500), color=NAVY_T, raycast=False, children=[
             label("CoinCount", "0 <sprite index=0>", 96, WHITE, rich=True, size=(600, 150))]),
         button("DoubleReward", "x2 COINS \u25b6", ["Uimanager.ShowRewardXTwo", "Uimanager.TapToContinue"],
@@ -414,8 +488,8 @@ def win():
 def game_over():
     return el("GameOver", [], [
         backdrop("#3a0b2aa6"),
-        panel("Title", (900, 220), pos=(0, 620), color=PINK, raycast=False, children=[
-            label("Text", "OOPS! YOU FELL", 86, WHITE, size=(880, 200))]),
+        with_effect(panel("Title", (900, 220), pos=(0, 620), color=PINK, raycast=False, children=[
+            label("Text", "OOPS! YOU FELL", 86, WHITE, size=(880, 200))]), ZOOM_IN),
         button("Revive", "REVIVE \u25b6", "Uimanager.ShowRewardRevive", (640, 180), pos=(0, 150), color=PURPLE,
                font=72),
         button("Retry", "RETRY", "LevelManager.ResetLevel(true)", (640, 180), pos=(0, -90), color=GREEN, font=78),
@@ -546,7 +620,10 @@ def screens():
         "type": "OptionManager",
         "musicToggle": "#UI/Canvas/Settings/Panel/MusicRow/MusicToggle",
         "soundToggle": "#UI/Canvas/Settings/Panel/SoundRow/SoundToggle",
-        "vibrationToggle": "#UI/Canvas/Settings/Panel/VibrationRow/VibrationToggle"}]}
+        "vibrationToggle": "#UI/Canvas/Settings/Panel/VibrationRow/VibrationToggle",
+        "icOption": "#UI/Canvas/Home/SettingsButton/IcOption",
+        "icClose": "#UI/Canvas/Home/SettingsButton/IcClose",
+        "rateUp": "#UI/Canvas/Settings/Panel/RateButton/RateUp"}]}
     # The shop manager lives in the level scene; the screens hand it their parts.
     links = {"name": "ShopLinks", "components": [{
         "type": "ShopSceneLinks",

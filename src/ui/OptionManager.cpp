@@ -6,6 +6,7 @@
 #include "persistence/PlayerDataManager.h"
 #include "platform/canvas/Toggle.h"
 #include "platform/core/SceneObject.h"
+#include "platform/io/Application.h"
 
 void OptionManager::UpdateStatut() {
   CommonGameData& d = PlayerDataManager::playerData().CommonData;
@@ -35,6 +36,12 @@ void OptionManager::SetVibration(bool active) {
   UpdateStatut();
   PlayerDataManager::SavePlayerData();
 }
+
+std::string OptionManager::StorePageUrl() {
+  return "market://details?id=" + std::string(bf::Application::Identifier());
+}
+
+void OptionManager::RateApp() { bf::Application::OpenUrl(StorePageUrl()); }
 
 void OptionManager::SwitchIcon(bool active) {
   if (icClose) icClose->SetActive(active);

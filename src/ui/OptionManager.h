@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "boot/GenericSingleton.h"
 #include "persistence/EAudioLayer.h"
 #include "platform/core/Ref.h"
@@ -26,6 +28,9 @@ class OptionManager : public GenericSingleton<OptionManager> {
   void SetVibration(bool active);
   // Shows icClose and hides icOption when active, the reverse otherwise.
   void SwitchIcon(bool active);
+  // Opens this application's page in the platform's store.
+  void RateApp();
+  static std::string StorePageUrl();
 
  private:
   void SetLayer(EAudioLayer layer, bool active);

@@ -23,6 +23,7 @@
 #include "ui/TapDownButton.h"
 #include "ui/UILoader.h"
 #include "ui/UiActions.h"
+#include "ui/WidgetTypes.h"
 #include "ui/Uimanager.h"
 
 namespace {
@@ -153,6 +154,10 @@ void RegisterActions() {
     Uimanager::Instance()->ActiveMoreMoney(A::ArgBool(a));
   });
 
+  A::Register("OptionManager.RateApp", [](bf::SceneObject*, const std::string&) { OptionManager::Instance()->RateApp(); });
+  A::Register("OptionManager.SwitchIcon", [](bf::SceneObject*, const std::string& a) {
+    OptionManager::Instance()->SwitchIcon(A::ArgBool(a));
+  });
   A::Register("OptionManager.SetMusic", [](bf::SceneObject*, const std::string& a) {
     OptionManager::Instance()->SetMusic(A::ArgBool(a));
   });
@@ -216,5 +221,6 @@ void RegisterActions() {
 void RegisterUiTypes() {
   RegisterLocalizationTypes();
   RegisterComponents();
+  RegisterWidgetTypes();
   RegisterActions();
 }

@@ -1,6 +1,7 @@
 #include "ui/Uimanager.h"
 
 #include "ads/TandrelAdsManager.h"
+#include "audio/AudioManager.h"
 #include "analytics/TandrelAnalyticsManager.h"
 #include "flight/BallonManager.h"
 #include "level/LevelManager.h"
@@ -97,6 +98,7 @@ void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {
   switch (type) {
     case SCREEN_TYPE::Home:
       Show(home, true);
+      if (AudioManager* audio = SceneManager<AudioManager>()) audio->MusicLoopMenu();
       ComponentExtensions::SetText(homelevelCount.Get(),
                                    LocalizedText::GetLocalizedText("Level {0}", std::to_string(LevelIndex() + 1)));
       break;
@@ -122,6 +124,8 @@ void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {
           if (SceneObject* c = hud->GetChild(i)) c->SetActive(true);
       }
       isInMenu = false;
+      // The level loop takes over from the menu's (a loop still playing keeps running).
+      if (AudioManager* audio = SceneManager<AudioManager>()) audio->MusicLoopLevel();
       break;
     case SCREEN_TYPE::Pause:
       bf::Time::SetTimeScale(0.0f);
@@ -357,5 +361,5 @@ void Uimanager::GameOverBackShop() { LevelManager::Instance()->ResetLevel(SCREEN
 void Uimanager::GameOverBackHome() { LevelManager::Instance()->ResetLevel(SCREEN_TYPE::Home); }
 
 void Uimanager::RateApp() {
-  bf::Application::OpenUrl("market://details?id=" + std::string(bf::Application::Identifier()));
+  bf::Application::OpenUrl(OptionManager::StorePageUrl());
 }

@@ -15,6 +15,7 @@
 #include "boot/GameStatics.h"
 #include "boot/GlobalGameConfig.h"
 #include "persistence/PersistenceTypes.h"
+#include "platform/canvas/CanvasTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneFile.h"
@@ -29,6 +30,7 @@
 #include "platform/services/GameAnalyticsSdk.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SocialSdk.h"
+#include "ui/UiTypes.h"
 
 namespace gametest {
 
@@ -116,6 +118,9 @@ class GameTest : public ::testing::Test {
   // The build list of the shipped scenes, with an empty main scene: these tests are about the
   // boot, not about what the main scene holds.
   void UseShippedScenes() {
+    // The loader scene carries the debug panel's canvas.
+    bf::RegisterCanvasTypes();
+    RegisterUiTypes();
     std::string error;
     ASSERT_TRUE(bf::LoadBuildList(*world, error)) << error;
     world->SetBuildScene(1, "Main", [](bf::World&, bf::Scene&, std::string&) { return true; });

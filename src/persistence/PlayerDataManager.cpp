@@ -20,7 +20,6 @@ struct Loop {
   std::function<void()> fn;
   double accumulated = 0.0;
   uint64_t generation = 0;
-  std::function<void(double)> eachFrame;  // frame loops: called with the frame's game time
 };
 
 std::map<std::string, Loop>& Loops() {
@@ -47,11 +46,8 @@ void AnalyticsData::StartTimeTracking() {
 void AnalyticsData::StartTimeRunTracking() {
   PlayerDataManager::StopLoop("TimeRunTracking");
   TimeRunSpentInGame = 0.0f;
-  // Counted per frame rather than per whole second, so that a level's reported duration is its
-  // play time to the frame (a 40.9 s level is not reported as 40 s, nor a short one as 0).
-  PlayerDataManager::StartFrameLoop("TimeRunTracking", [](double dt) {
-    if (PlayerDataManager::HasPlayerData())
-      PlayerDataManager::playerData().TrackingData.TimeRunSpentInGame += static_cast<float>(dt);
+  PlayerDataManager::StartLoop("TimeRunTracking", [] {
+    if (PlayerDataManager::HasPlayerData()) PlayerDataManager::playerData().TrackingData.TimeRunSpentInGame += 1.0f;
   });
 }
 
@@ -151,13 +147,7 @@ void PlayerDataManager::AutoSave() {
 void PlayerDataManager::StartLoop(const std::string& id, std::function<void()> everySecond) {
   Register();
   Instance();  // the loops run on the manager's frame update
-  Loops()[id] = Loop{std::move(everySecond), 0.0, ++g_loopGeneration, nullptr};
-}
-
-void PlayerDataManager::StartFrameLoop(const std::string& id, std::function<void(double)> eachFrame) {
-  Register();
-  Instance();
-  Loops()[id] = Loop{nullptr, 0.0, ++g_loopGeneration, std::move(eachFrame)};
+  Loops()[id] = Loop{std::move(everySecond), 0.0, ++g_loopGeneration};
 }
 
 void PlayerDataManager::StopLoop(const std::string& id) { Loops().erase(id); }
@@ -170,11 +160,6 @@ void PlayerDataManager::Update() {
   for (const std::string& id : ids) {
     auto it = Loops().find(id);
     if (it == Loops().end()) continue;
-    if (it->second.eachFrame) {
-      auto fn = it->second.eachFrame;
-      fn(dt);
-      continue;
-    }
     it->second.accumulated += dt;
     const uint64_t generation = it->second.generation;
     // A tick may stop or restart loops, so look the loop up again after each one.

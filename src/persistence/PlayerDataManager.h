@@ -9,8 +9,7 @@
 // Owns the one in-memory player record: loads it at start-up (or makes a fresh one), saves it
 // when asked and something changed, and counts play sessions. Persistent singleton.
 //
-// The once-a-second loops ("TimeTracking", "AutoSave") and the level-run timer
-// ("TimeRunTracking", counted per frame) are run by this
+// The once-a-second loops ("TimeTracking", "TimeRunTracking", "AutoSave") are run by this
 // manager's own frame update on game time, not by the tweening library, so stopping every tween
 // (each balloon pop does) leaves them running. Their identifiers can be queried with
 // IsLoopRunning. They act on the live record.
@@ -30,8 +29,6 @@ class PlayerDataManager : public GenericSingleton<PlayerDataManager> {
 
   // Endless once-a-second loops by identifier; starting one replaces a loop of that identifier.
   static void StartLoop(const std::string& id, std::function<void()> everySecond);
-  // An endless loop called every frame with the frame's game time, under the same identifiers.
-  static void StartFrameLoop(const std::string& id, std::function<void(double)> eachFrame);
   static void StopLoop(const std::string& id);
   static bool IsLoopRunning(const std::string& id);
 

@@ -144,10 +144,10 @@ TEST_F(PlayerDataManagerTest, TrackingLoopsCountSecondsOfGameTime) {
   bf::WallClock::Advance(std::chrono::seconds(5));
   for (int i = 0; i < 179; ++i) world->Step(1.0 / 60.0);  // just under 3 s
   EXPECT_FLOAT_EQ(Tracking().TimeSpentInGame, 2.0f);
-  EXPECT_NEAR(Tracking().TimeRunSpentInGame, 179.0 / 60.0, 1e-4) << "the level timer counts to the frame";
+  EXPECT_FLOAT_EQ(Tracking().TimeRunSpentInGame, 2.0f);
   for (int i = 0; i < 2; ++i) world->Step(1.0 / 60.0);
   EXPECT_FLOAT_EQ(Tracking().TimeSpentInGame, 3.0f);
-  EXPECT_NEAR(Tracking().TimeRunSpentInGame, 181.0 / 60.0, 1e-4);
+  EXPECT_FLOAT_EQ(Tracking().TimeRunSpentInGame, 3.0f);
   EXPECT_EQ(Tracking().LastSessionTime, DateTime::Now());
   EXPECT_GT(Tracking().LastSessionTime, start);
   bf::Time::SetTimeScale(0.0f);

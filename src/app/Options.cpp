@@ -36,6 +36,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   auto* levelOpt = cli.add_option("--level", level, "start at this level index (development)")->check(CLI::NonNegativeNumber);
   cli.add_flag("--debug", o.debug, "show the debug log and the debug panel");
   auto* languageOpt = cli.add_option("--language", o.language, "emulated device language: a name (French) or a locale (fr_FR)");
+  cli.add_option("--record", o.recordFile, "write this run's input, with a header, as a replayable input file");
+  cli.add_option("--replay", o.replayFile, "play a file written by --record")->check(CLI::ExistingFile);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -60,6 +62,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
       return std::nullopt;
     }
     o.language = std::string(*name);
+  }
+  o.platformSet = cli.count("--platform") > 0;
+  o.windowSet = !window.empty();
+  if (!o.replayFile.empty() && (!o.inputFile.empty() || o.autoplay)) {
+    error = "--replay plays the recorded input alone: leave out --input and --autoplay";
+    return std::nullopt;
   }
   if (!window.empty()) {
     int w = 0, h = 0;

@@ -25,6 +25,10 @@ struct Options {
   std::optional<int> level;
   bool debug = false;
   std::string language;  // a known language name (checked when parsed); empty: the locale's
+  std::string recordFile;  // write this run's input as a replayable script
+  std::string replayFile;  // play a recording back
+  bool platformSet = false;  // given on the command line (a replay keeps the recording's otherwise)
+  bool windowSet = false;
 };
 
 // Parses the command line. On a bad option or value returns nullopt with a one-line message in

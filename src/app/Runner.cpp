@@ -6,6 +6,7 @@
 #include "app/Bot.h"
 #include "app/DataFolder.h"
 #include "app/GameSetup.h"
+#include "app/Recording.h"
 #include "app/Watchdog.h"
 #include "boot/GlobalGameConfig.h"
 #include "platform/core/Log.h"
@@ -19,6 +20,7 @@
 #include "platform/io/Application.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "persistence/PlayerDataManager.h"
 #include "platform/services/CloudAnalytics.h"
 
 namespace bf::app {
@@ -28,6 +30,7 @@ Runner::~Runner() = default;
 
 bool Runner::Setup(std::string& error) {
   if (!opt_.inputFile.empty() && !LoadScript(opt_.inputFile, script_, error)) return false;
+  if (!opt_.replayFile.empty() && !LoadReplay(error)) return false;
   if (!opt_.assetsDir.empty()) Resources::SetRoot(opt_.assetsDir);
   if (!opt_.dataDir.empty()) Application::SetPersistentDataPath(opt_.dataDir);
   // A data folder that cannot be made or written does not stop the game: it plays on with its
@@ -39,12 +42,25 @@ bool Runner::Setup(std::string& error) {
   // Quiet until the configuration says otherwise; --debug keeps the log on for the whole run.
   GlobalGameConfig::ForceDebugLog = opt_.debug;
   Log::SetEnabled(opt_.debug);
-  Random::InitState(opt_.seed.value_or(opt_.headless ? 1 : static_cast<unsigned long>(time(nullptr))));
+  const unsigned long seed = opt_.seed.value_or(opt_.headless ? 1 : static_cast<unsigned long>(time(nullptr)));
+  Random::InitState(seed);
 
-  if (opt_.headless) {
-    // Headless runs are deterministic: the cloud start-up check finishes within the frame that
-    // started it (its worker is joined after every frame) and lands on the next one.
+  if (Deterministic()) {
+    // Headless, fixed-step, recorded and replayed runs are deterministic: the cloud start-up
+    // check finishes within the frame that started it (its worker is joined after every frame)
+    // and lands on the next one.
     CloudAnalytics::Settings().checkLatencySeconds = 0.0;
+  }
+  if (!opt_.recordFile.empty()) {
+    recorder_ = std::make_unique<Recorder>(opt_.recordFile);
+    RecordingHeader& h = recorder_->header;
+    h.version = std::string(Application::VersionText());
+    h.seed = seed;
+    h.level = opt_.level.value_or(-1);
+    h.platform = std::string(PlatformName(Application::Platform()));
+    h.width = opt_.windowWidth;
+    h.height = opt_.windowHeight;
+    h.variableStep = !replayFrames_.empty() || (!opt_.headless && !opt_.fixedStep);
   }
   if (!opt_.screenshot.empty() && opt_.headless) {
     error = "--screenshot needs a window (run without --headless, under xvfb-run when there is no display)";
@@ -62,7 +78,9 @@ bool Runner::Setup(std::string& error) {
     }
     window_->SetQuitCallback([this] { stop_ = true; });
     window_->SetPauseCallback([this](bool paused) {
-      if (world_) world_->SetPaused(paused);
+      if (!world_) return;
+      if (recorder_) recorder_->Add(world_->time.unscaledTime, paused ? "pause" : "resume");
+      world_->SetPaused(paused);
     });
   } else {
     Screen::SetSize(opt_.windowWidth, opt_.windowHeight);
@@ -77,6 +95,10 @@ bool Runner::Setup(std::string& error) {
   }
   AddStateFields();
   if (opt_.autoplay) bot_ = std::make_unique<Bot>();
+  if (recorder_)
+    Input::SetInjectionObserver([this](const Input::Injected& e) {
+      recorder_->Observe(world_->time.unscaledTime, e, Screen::Width(), Screen::Height());
+    });
   StateReport::Set("frame", [this] { return world_->time.frameCount; });
   StateReport::Set("gameTime", [this] { return world_->time.time; });
   StateReport::Set("activeScene", [this] { return world_->ActiveScene().BuildIndex(); });
@@ -86,20 +108,70 @@ bool Runner::Setup(std::string& error) {
   return true;
 }
 
+bool Runner::Deterministic() const {
+  return opt_.headless || opt_.fixedStep || !opt_.recordFile.empty() || !opt_.replayFile.empty();
+}
+
+bool Runner::LoadReplay(std::string& error) {
+  RecordingHeader h;
+  if (!ReadHeader(opt_.replayFile, h, error) || !LoadScript(opt_.replayFile, script_, error)) return false;
+  // Frame times lead the clock; everything else is input as usual.
+  for (const ScriptEvent& e : script_)
+    if (e.kind == ScriptEvent::Kind::Frame) replayFrames_.push_back(e.dt);
+  std::erase_if(script_, [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::Frame; });
+  if (h.variableStep && replayFrames_.empty()) {
+    error = opt_.replayFile + ": a variable-step recording without its frame times";
+    return false;
+  }
+  const std::string ours(Application::VersionText());
+  if (h.version != ours)
+    std::fprintf(stderr, "balloon-flight: warning: %s was recorded by version %s, this is %s; playing it anyway\n",
+                 opt_.replayFile.c_str(), h.version.c_str(), ours.c_str());
+  // The recording's own conditions, where the command line does not name others.
+  if (!opt_.seed) opt_.seed = h.seed;
+  if (!opt_.level && h.level >= 0) opt_.level = h.level;
+  if (!opt_.platformSet) opt_.platform = h.platform;
+  if (!opt_.windowSet) opt_.windowWidth = h.width, opt_.windowHeight = h.height;
+  return true;
+}
+
 void Runner::Dispatch(const ScriptEvent& e) {
+  const double now = world_->time.unscaledTime;
   switch (e.kind) {
-    case ScriptEvent::Kind::Pause: world_->SetPaused(true); break;
-    case ScriptEvent::Kind::Resume: world_->SetPaused(false); break;
-    case ScriptEvent::Kind::Quit: stop_ = true; break;
-    case ScriptEvent::Kind::Tap:
-      Input::InjectTap(Vec2(e.x * Screen::Width(), e.y * Screen::Height()));
+    case ScriptEvent::Kind::Pause:
+      if (recorder_) recorder_->Add(now, "pause");
+      world_->SetPaused(true);
       break;
+    case ScriptEvent::Kind::Resume:
+      if (recorder_) recorder_->Add(now, "resume");
+      world_->SetPaused(false);
+      break;
+    case ScriptEvent::Kind::Quit: stop_ = true; break;
+    case ScriptEvent::Kind::Frame: break;  // read by the clock
+    case ScriptEvent::Kind::Tap:
+      Input::InjectTap(Vec2(static_cast<float>(e.x * Screen::Width()), static_cast<float>(e.y * Screen::Height())));
+      break;
+    case ScriptEvent::Kind::Down:
+    case ScriptEvent::Kind::Up: {
+      const Vec2 px(static_cast<float>(e.x * Screen::Width()), static_cast<float>(e.y * Screen::Height()));
+      if (e.kind == ScriptEvent::Kind::Down) {
+        if (e.pointer == Input::kMousePointerId) Input::InjectPointerMove(e.pointer, px);
+        Input::InjectPointerDown(e.pointer, px);
+      } else {
+        Input::InjectPointerUp(e.pointer, px);
+      }
+      break;
+    }
     case ScriptEvent::Kind::Key:
       Input::InjectKey(e.text, true);
       keysToRelease_.push_back(e.text);
       break;
     case ScriptEvent::Kind::Press:
+      // Kept as the press, not as the tap it makes.
+      if (recorder_) recorder_->Add(now, "press " + e.text);
+      if (recorder_) recorder_->Suppress(true);
       PressElement(e);
+      if (recorder_) recorder_->Suppress(false);
       break;
   }
 }
@@ -171,16 +243,23 @@ int Runner::Run() {
   RealFrameClock realClock;
   FrameClock& clock = (opt_.headless || opt_.fixedStep) ? static_cast<FrameClock&>(fixedClock) : realClock;
   clock.NextFrameSeconds();
+  size_t replayFrame = 0;
   while (!ShouldStop()) {
     if (window_ && !window_->PumpEvents()) break;
     DispatchDueEvents();
     if (ShouldStop()) break;
     // The bot presses like a player: its taps land in the input queue before the frame reads it.
     if (bot_) bot_->Think();
-    world_->Step((opt_.headless || opt_.fixedStep) ? frameSeconds : clock.NextFrameSeconds());
+    // A replay of a variable-step run steps by the recorded frame times, in a window or not.
+    double dt = (opt_.headless || opt_.fixedStep) ? frameSeconds : clock.NextFrameSeconds();
+    if (replayFrame < replayFrames_.size()) dt = replayFrames_[replayFrame++];
+    if (recorder_ && recorder_->header.variableStep) recorder_->Frame(world_->time.unscaledTime, dt);
+    world_->Step(dt);
     if (window_) window_->Present();
-    if (opt_.headless) CloudAnalytics::JoinWorkers();
+    if (Deterministic()) CloudAnalytics::JoinWorkers();
     if (!startLevelApplied_) startLevelApplied_ = ApplyStartLevel(opt_);
+    if (recorder_ && recorder_->header.level < 0 && PlayerDataManager::HasPlayerData())
+      recorder_->header.level = PlayerDataManager::playerData().CommonData.levelIndex;
     for (auto& k : keysToRelease_) Input::InjectKey(k, false);
     keysToRelease_.clear();
   }
@@ -193,6 +272,13 @@ int Runner::Run() {
     auto* render = world_->GetSystem<RenderSystem>();
     if (!render || !render->SaveScreenshot(opt_.screenshot)) {
       Log::Error("cannot write the screenshot " + opt_.screenshot);
+      exitCode_ = 1;
+    }
+  }
+  if (recorder_) {
+    Input::SetInjectionObserver(nullptr);
+    if (std::string why; !recorder_->Finish(world_->time.unscaledTime, why)) {
+      Log::Error(why);
       exitCode_ = 1;
     }
   }

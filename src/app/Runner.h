@@ -16,6 +16,7 @@ class Window;
 namespace bf::app {
 
 class Bot;
+class Recorder;
 class Watchdog;
 
 // Screen-pixel centre of an interface element; false when the object has no rectangle.
@@ -31,6 +32,8 @@ class Runner {
 
  private:
   bool Setup(std::string& error);
+  bool LoadReplay(std::string& error);
+  bool Deterministic() const;
   void DispatchDueEvents();
   void Dispatch(const ScriptEvent& e);
   void PressElement(const ScriptEvent& e);
@@ -42,6 +45,8 @@ class Runner {
   std::unique_ptr<World> world_;
   std::unique_ptr<Bot> bot_;
   std::unique_ptr<Watchdog> watchdog_;
+  std::unique_ptr<Recorder> recorder_;
+  std::vector<double> replayFrames_;
   bool startLevelApplied_ = false;
   std::vector<ScriptEvent> script_;
   size_t nextEvent_ = 0;

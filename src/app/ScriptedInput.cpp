@@ -26,11 +26,22 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
     e.line = n;
     std::string verb;
     if (!(ls >> e.time) || !std::isfinite(e.time) || e.time < 0) return fail("expected a time in seconds first");
-    if (!(ls >> verb)) return fail("expected tap, press, key, pause, resume or quit after the time");
+    if (!(ls >> verb)) return fail("expected tap, press, key, pause, resume, quit, down, up or frame after the time");
     if (verb == "tap") {
       e.kind = ScriptEvent::Kind::Tap;
       if (!(ls >> e.x >> e.y)) return fail("tap needs two coordinates");
       if (!(e.x >= 0 && e.x <= 1 && e.y >= 0 && e.y <= 1)) return fail("tap coordinates must be within [0,1]");
+    } else if (verb == "down" || verb == "up") {
+      e.kind = verb == "down" ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Up;
+      if (!(ls >> e.x >> e.y)) return fail(verb + " needs two coordinates");
+      if (!(e.x >= 0 && e.x <= 1 && e.y >= 0 && e.y <= 1)) return fail(verb + " coordinates must be within [0,1]");
+      if (!(ls >> e.pointer)) {
+        ls.clear();
+        e.pointer = -1;
+      }
+    } else if (verb == "frame") {
+      e.kind = ScriptEvent::Kind::Frame;
+      if (!(ls >> e.dt) || !std::isfinite(e.dt) || e.dt <= 0 || e.dt > 1) return fail("frame needs a duration in (0, 1] seconds");
     } else if (verb == "press") {
       e.kind = ScriptEvent::Kind::Press;
       if (!(ls >> e.text)) return fail("press needs an element path");

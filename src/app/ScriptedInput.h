@@ -9,12 +9,17 @@ namespace bf::app {
 //   <seconds> press <ui/path>    press an interface element by its object path
 //   <seconds> key <name>
 //   <seconds> pause | resume | quit
+//   <seconds> down <x> <y> [pointer] | up <x> <y> [pointer]   a press held over frames (recordings)
+//   <seconds> frame <dt>         the frame starting then advanced dt seconds (recordings of
+//                                variable-step windowed runs)
 // Blank lines and lines starting with '#' are ignored.
 struct ScriptEvent {
-  enum class Kind { Tap, Press, Key, Pause, Resume, Quit };
+  enum class Kind { Tap, Press, Key, Pause, Resume, Quit, Down, Up, Frame };
   double time = 0;
   Kind kind = Kind::Tap;
-  float x = 0, y = 0;
+  double x = 0, y = 0;  // double, so that a recorded pixel position comes back exactly
+  int pointer = -1;     // down/up: the pointer's id (-1 the mouse)
+  double dt = 0;        // frame
   std::string text;  // path or key name
   int line = 0;
 };

@@ -312,8 +312,26 @@ bool Input::GetKey(std::string_view name) {
 }
 bool Input::AnyKeyDown() { return S().anyKeyDown; }
 
-void Input::InjectPointerDown(int id, Vec2 px) { Queue(Ev(EventKind::Down, id, px)); }
-void Input::InjectPointerUp(int id, Vec2 px) { Queue(Ev(EventKind::Up, id, px)); }
+namespace {
+std::function<void(const Input::Injected&)>& Observer() {
+  static std::function<void(const Input::Injected&)> f;
+  return f;
+}
+void Observe(Input::Injected::Kind kind, int id, Vec2 px, std::string key = {}) {
+  if (auto& f = Observer()) f(Input::Injected{kind, id, px, std::move(key)});
+}
+}  // namespace
+
+void Input::SetInjectionObserver(std::function<void(const Injected&)> observer) { Observer() = std::move(observer); }
+
+void Input::InjectPointerDown(int id, Vec2 px) {
+  Observe(Injected::Kind::Down, id, px);
+  Queue(Ev(EventKind::Down, id, px));
+}
+void Input::InjectPointerUp(int id, Vec2 px) {
+  Observe(Injected::Kind::Up, id, px);
+  Queue(Ev(EventKind::Up, id, px));
+}
 void Input::InjectPointerMove(int id, Vec2 px) { Queue(Ev(EventKind::Move, id, px)); }
 void Input::InjectMouseButton(int button, bool down, Vec2 px) {
   QueuedEvent e = Ev(EventKind::MouseButton, kMousePointerId, px);
@@ -323,12 +341,14 @@ void Input::InjectMouseButton(int button, bool down, Vec2 px) {
 }
 void Input::InjectScroll(Vec2 delta) { Queue(Ev(EventKind::Scroll, 0, delta)); }
 void Input::InjectKey(std::string_view name, bool down) {
+  if (down) Observe(Injected::Kind::Key, 0, Vec2(0.0f), std::string(name));
   QueuedEvent e = Ev(EventKind::Key);
   e.key = KeyName(name);
   e.down = down;
   Queue(e);
 }
 void Input::InjectTap(Vec2 px) {
+  Observe(Injected::Kind::Tap, kMousePointerId, px);
   Queue(Ev(EventKind::Move, kMousePointerId, px));
   Queue(Ev(EventKind::Down, kMousePointerId, px));
   QueuedEvent up = Ev(EventKind::Up, kMousePointerId, px);

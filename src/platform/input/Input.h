@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,17 @@ class Input {
   static void InjectTap(Vec2 px);
   // Lifts every pointer and key (focus loss).
   static void ReleaseAll();
+
+  // What a recording keeps of the injected input: taps, primary presses and releases of a pointer
+  // (mouse or finger), key presses. Moves, scrolls and key releases are left out.
+  struct Injected {
+    enum class Kind { Tap, Down, Up, Key } kind = Kind::Tap;
+    int id = kMousePointerId;
+    Vec2 px{0.0f};
+    std::string key;
+  };
+  // Called for every such injection as it is made; an empty function stops the calls.
+  static void SetInjectionObserver(std::function<void(const Injected&)> observer);
 
   // Empties the queue and the state (new world, tests).
   static void Reset();

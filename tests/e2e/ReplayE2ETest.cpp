@@ -1,0 +1,122 @@
+// --record and --replay through the real runner: a recorded run, headless or in a fixed-step
+// window (this executable runs under Xvfb), replays headless to the same snapshot, to the last
+// digit; a recording from another version plays with a one-line warning.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "RunnerProcess.h"
+
+namespace {
+
+// What a replay must reproduce exactly (the install date is the wall clock's).
+const char* const kSame[] = {"frame", "levelIndex", "levelName", "currencyCount", "balloons", "hips",
+                             "screen", "gameOvers", "wins", "distanceEnds", "coinCollected"};
+
+void ExpectSameRun(const nlohmann::json& recorded, const nlohmann::json& replayed) {
+  for (const char* k : kSame) EXPECT_EQ(recorded[k], replayed[k]) << k;
+}
+
+std::string ReadText(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+nlohmann::json Replay(const TempFolder& dir, const std::string& recording, const std::string& name,
+                      std::string* output = nullptr) {
+  RunResult r = RunGame({"--headless", "--replay", recording, "--data-dir", (dir / name).string(), "--state-out",
+                         (dir / (name + ".json")).string()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  if (output) *output = r.output;
+  return ReadJson(dir / (name + ".json"));
+}
+
+}  // namespace
+
+TEST(ReplayE2ETest, HeadlessBotRunReplaysToTheSameSnapshot) {
+  // The bot's taps and screen presses are the run's input; the replay plays them without it.
+  TempFolder dir;
+  const auto recording = dir / "run.txt";
+  RunResult r = RunGame({"--headless", "--autoplay", "--level", "3", "--seed", "5", "--seconds", "45", "--data-dir",
+                         (dir / "rec").string(), "--record", recording.string(), "--state-out",
+                         (dir / "rec.json").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string text = ReadText(recording);
+  EXPECT_EQ(text.rfind("# balloon-flight recording version=", 0), 0u) << text;
+  EXPECT_NE(text.find(" seed=5 level=3 platform=android window=540x960 step=fixed\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" tap "), std::string::npos) << "the bot's taps are kept";
+  EXPECT_NE(text.find(" quit\n"), std::string::npos) << "and the end of the run";
+  const auto recorded = ReadJson(dir / "rec.json");
+  ASSERT_GT(recorded["balloons"].get<int>(), 0) << "the run flew";
+  std::string output;
+  ExpectSameRun(recorded, Replay(dir, recording.string(), "replay", &output));
+  EXPECT_EQ(output.find("warning"), std::string::npos) << output;
+}
+
+TEST(ReplayE2ETest, FixedStepWindowedRunReplaysHeadlessToTheSameSnapshot) {
+  TempFolder dir;
+  const std::string input = dir.Write("in.txt",
+                                      "1.0 press Home/TapToPlay\n"
+                                      "1.6 tap 0.85 0.12\n1.8 tap 0.85 0.12\n2.0 tap 0.85 0.12\n"
+                                      "3.0 press Hud/Play/PauseButton\n4.0 press Pause/Panel/Resume\n"
+                                      "5.5 tap 0.9 0.3\n");
+  const auto recording = dir / "window.txt";
+  RunResult r = RunGame({"--fixed-step", "--input", input, "--seconds", "12", "--data-dir", (dir / "rec").string(),
+                         "--record", recording.string(), "--state-out", (dir / "rec.json").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string text = ReadText(recording);
+  EXPECT_NE(text.find(" press Hud/Play/PauseButton\n"), std::string::npos) << "presses stay presses:\n" << text;
+  EXPECT_EQ(text.find(" frame "), std::string::npos) << "fixed steps need no frame times";
+  const auto recorded = ReadJson(dir / "rec.json");
+  EXPECT_EQ(recorded["screen"], "Hud");
+  ASSERT_TRUE(recorded["hips"].is_object()) << "the figure flew";
+  ExpectSameRun(recorded, Replay(dir, recording.string(), "replay"));
+}
+
+TEST(ReplayE2ETest, RecordingFromAnotherVersionPlaysWithAWarning) {
+  TempFolder dir;
+  const std::string recording = dir.Write(
+      "old.txt",
+      "# balloon-flight recording version=0.9.0 seed=3 level=1 platform=ios window=540x960 step=fixed\n"
+      "1.0 press Home/TapToPlay\n1.5 tap 0.85 0.12\n1.7 tap 0.85 0.12\n6.0 quit\n");
+  std::string output;
+  const auto replayed = Replay(dir, recording, "old", &output);
+  size_t warnings = 0;
+  for (size_t at = output.find("warning"); at != std::string::npos; at = output.find("warning", at + 1)) ++warnings;
+  EXPECT_EQ(warnings, 1u) << output;
+  EXPECT_NE(output.find("recorded by version 0.9.0"), std::string::npos) << output;
+  EXPECT_EQ(replayed["levelIndex"], 1) << "the recording's level";
+  EXPECT_EQ(replayed["platform"], "ios") << "and platform";
+  EXPECT_EQ(replayed["balloons"], 2) << "played anyway";
+  EXPECT_NEAR(replayed["frame"].get<double>(), 360, 1) << "up to the recorded quit";
+}
+
+TEST(ReplayE2ETest, BadRecordingsAreRefused) {
+  TempFolder dir;
+  struct Case {
+    const char* what;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no header", "1.0 tap 0.5 0.5\n"},
+      {"bad seed", "# balloon-flight recording version=1 seed=x level=1 platform=android window=540x960 step=fixed\n"},
+      {"missing window",
+       "# balloon-flight recording version=1 seed=1 level=1 platform=android step=fixed\n"},
+      {"variable step without frame times",
+       "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960 step=variable\n"
+       "2.0 quit\n"},
+      {"bad line", "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960 step=fixed\n"
+                   "1.0 frame -2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunResult r = RunGame({"--headless", "--replay", dir.Write("bad.txt", c.text), "--data-dir", (dir / "d").string()});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+  }
+  RunResult both = RunGame({"--headless", "--replay", dir.Write("ok.txt", "x"), "--autoplay"});
+  EXPECT_EQ(both.exitCode, 2) << "the bot would add its own taps";
+}

@@ -22,7 +22,10 @@ namespace {
 
 const std::filesystem::path& Folder() {
   static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("bf-fuzz-save-" + std::to_string(getpid()));
+    // tmpfs when there is one: a damaged save is moved aside, and every move syncs.
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    auto d = base / ("bf-fuzz-save-" + std::to_string(getpid()));
     std::filesystem::create_directories(d / "Save");
     bf::Application::SetPersistentDataPath(d);
     Utilities::SetSavePath((d / "Save").string());

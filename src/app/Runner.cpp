@@ -7,6 +7,7 @@
 #include "app/DataFolder.h"
 #include "app/GameSetup.h"
 #include "app/Recording.h"
+#include "app/ScreenState.h"
 #include "app/Watchdog.h"
 #include "boot/GlobalGameConfig.h"
 #include "platform/core/Log.h"
@@ -147,6 +148,13 @@ void Runner::Dispatch(const ScriptEvent& e) {
       world_->SetPaused(false);
       break;
     case ScriptEvent::Kind::Quit: stop_ = true; break;
+    case ScriptEvent::Kind::QuitInTransition: quitInTransition_ = true; break;
+    case ScriptEvent::Kind::Resize:
+      if (window_)
+        window_->SetSize(e.width, e.height);
+      else
+        Screen::SetSize(e.width, e.height);
+      break;
     case ScriptEvent::Kind::Frame: break;  // read by the clock
     case ScriptEvent::Kind::Tap:
       Input::InjectTap(Vec2(static_cast<float>(e.x * Screen::Width()), static_cast<float>(e.y * Screen::Height())));
@@ -260,6 +268,7 @@ int Runner::Run() {
     if (!startLevelApplied_) startLevelApplied_ = ApplyStartLevel(opt_);
     if (recorder_ && recorder_->header.level < 0 && PlayerDataManager::HasPlayerData())
       recorder_->header.level = PlayerDataManager::playerData().CommonData.levelIndex;
+    if (quitInTransition_ && ScreenInTransition()) stop_ = true;
     for (auto& k : keysToRelease_) Input::InjectKey(k, false);
     keysToRelease_.clear();
   }

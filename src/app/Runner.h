@@ -52,6 +52,7 @@ class Runner {
   size_t nextEvent_ = 0;
   std::vector<std::string> keysToRelease_;
   bool stop_ = false;
+  bool quitInTransition_ = false;  // a "quit transition" line is due
   int exitCode_ = 0;
 };
 

@@ -26,6 +26,11 @@ json TextOf(const Ref<RichLabel>& label) { return label ? json(label->Text()) : 
 
 }  // namespace
 
+bool ScreenInTransition() {
+  Uimanager* ui = Ui();
+  return ui && ui->isIntransition;
+}
+
 void AddScreenStateFields() {
   StateReport::Set("currenScreen", []() -> json {
     Uimanager* ui = Ui();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -26,7 +27,7 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
     e.line = n;
     std::string verb;
     if (!(ls >> e.time) || !std::isfinite(e.time) || e.time < 0) return fail("expected a time in seconds first");
-    if (!(ls >> verb)) return fail("expected tap, press, key, pause, resume, quit, down, up or frame after the time");
+    if (!(ls >> verb)) return fail("expected tap, press, key, pause, resume, quit, resize, down, up or frame after the time");
     if (verb == "tap") {
       e.kind = ScriptEvent::Kind::Tap;
       if (!(ls >> e.x >> e.y)) return fail("tap needs two coordinates");
@@ -54,6 +55,18 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
       e.kind = ScriptEvent::Kind::Resume;
     } else if (verb == "quit") {
       e.kind = ScriptEvent::Kind::Quit;
+      std::string when;
+      if (ls >> when) {
+        if (when != "transition") return fail("quit takes nothing or \"transition\", not \"" + when + "\"");
+        e.kind = ScriptEvent::Kind::QuitInTransition;
+      }
+    } else if (verb == "resize") {
+      e.kind = ScriptEvent::Kind::Resize;
+      std::string size;
+      char x = 0, rest = 0;
+      if (!(ls >> size) || std::sscanf(size.c_str(), "%d%c%d%c", &e.width, &x, &e.height, &rest) != 3 || x != 'x' ||
+          e.width < 64 || e.height < 64 || e.width > 8192 || e.height > 8192)
+        return fail("resize needs a size such as 540x960 (64 to 8192 each way)");
     } else {
       return fail("unknown event \"" + verb + "\"");
     }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneFile.h"
 #include "platform/core/TypeRegistry.h"
 
 // An ordered list of level templates. In scene data a level that is missing or does not load is
@@ -29,7 +30,7 @@ struct FieldCodec<LevelPool> {
         FieldCodec<std::shared_ptr<Template>>::Read(j[i], level, c);
         if (level) v.push_back(std::move(level));
       } catch (const DataError& e) {
-        Log::Error(c.File() + ": " + e.what() + "; the level is skipped");
+        Log::Error(OneLineText(c.File() + ": " + e.what()) + "; the level is skipped");
       }
       c.Pop();
     }

@@ -71,3 +71,21 @@ TEST(RunLimitsTest, ReadOnlyDataFolderPlaysOnWithOneWarning) {
   if (std::ofstream(readOnly / "probe")) GTEST_SKIP() << "running as root: a folder's mode does not stop writes";
   PlaysOnWithOneWarning(dir, readOnly.string(), "cannot be written");
 }
+
+TEST(RunLimitsTest, QuitTransitionEndsTheRunInsideAScreenTransition) {
+  TempFolder dir;
+  const auto state = dir / "s.json";
+  const std::string input = dir.Write("in.txt", "1 resize 600x900\n1 quit transition\n");
+  RunResult r = RunGame({"--headless", "--autoplay", "--seconds", "300", "--input", input, "--data-dir",
+                         (dir / "data").string(), "--state-out", state.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto j = ReadJson(state);
+  EXPECT_TRUE(j["isIntransition"].get<bool>());
+  EXPECT_LT(j["frame"].get<int>(), 300 * 60) << "the bot won or lost a level, and the transition after it ended the run";
+
+  for (const char* bad : {"1 quit later\n", "1 resize 10x10\n", "1 resize big\n"}) {
+    RunResult b = RunGame({"--headless", "--frames", "1", "--input", dir.Write("bad.txt", bad)});
+    EXPECT_EQ(b.exitCode, 2) << bad;
+    EXPECT_EQ(LinesWith(b.output, "bad.txt:1: "), 1) << b.output;
+  }
+}

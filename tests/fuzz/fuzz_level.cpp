@@ -2,6 +2,7 @@
 // against the shipped assets: no content may crash the reader or leave objects behind, a bad file
 // is one line naming the file, and a level that loads can be copied into the scene and removed.
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         world.DestroyImmediate(r);
       }
     } else if (error.rfind("Levels/Fuzz.json", 0) != 0 || error.find('\n') != std::string::npos) {
+      std::fprintf(stderr, "not one line naming the file: %s\n", error.c_str());
       __builtin_trap();  // a bad file is one line naming it
     }
     count = world.ObjectCount();

@@ -1,5 +1,6 @@
 #include "platform/core/SceneFile.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -170,11 +171,11 @@ bool BuildObjects(World& world, const Json& doc, const std::string& fileName, Sc
     ctx.roots = created;
     ctx.RunDeferred();
   } catch (const DataError& e) {
-    error = fileName + ": " + e.what();
+    error = OneLineText(fileName + ": " + e.what());
     for (auto it = created.rbegin(); it != created.rend(); ++it) world.DestroyImmediate(*it);
     return false;
   } catch (const Json::exception& e) {
-    error = fileName + ": " + ctx.Location() + ": " + e.what();
+    error = OneLineText(fileName + ": " + ctx.Location() + ": " + e.what());
     for (auto it = created.rbegin(); it != created.rend(); ++it) world.DestroyImmediate(*it);
     return false;
   }
@@ -182,6 +183,22 @@ bool BuildObjects(World& world, const Json& doc, const std::string& fileName, Sc
   if (scene)
     for (SceneObject* r : roots) world.OnActiveChanged(r);
   return true;
+}
+
+std::string OneLineText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7f) {
+      out += ch;
+      continue;
+    }
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "<U+%04X>", c);
+    out += buf;
+  }
+  return out;
 }
 
 bool BuildObjectsFromText(World& world, const std::string& text, const std::string& fileName, Scene* scene,

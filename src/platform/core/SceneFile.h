@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/TypeRegistry.h"
@@ -21,6 +22,8 @@ class Scene;
 // Any problem gives one error "file: /location: problem" and builds nothing.
 bool BuildObjects(World& world, const Json& doc, const std::string& fileName, Scene* scene,
                   std::vector<SceneObject*>& roots, std::string& error);
+// Text quoted from data, made fit for one log line: control characters become "<U+000A>".
+std::string OneLineText(std::string_view text);
 // Parses the JSON text first; syntax errors name the line and column.
 bool BuildObjectsFromText(World& world, const std::string& text, const std::string& fileName, Scene* scene,
                           std::vector<SceneObject*>& roots, std::string& error);

@@ -144,6 +144,8 @@ TEST_F(SceneFileTest, BadFilesGiveOneErrorWithLocation) {
       {R"({"objects": [{"template": "Templates/Missing"}]})", "cannot load resource"},
       {R"({"objects": [{"components": [{"type": "Thing", "settings": "../etc/passwd"}]}]})", "invalid resource path"},
       {R"([1, 2])", "expected { \"objects\""},
+      // Text quoted from the file cannot break the error line.
+      {R"({"objects": [{"components": [{"type": "Li\nne\u001b"}]}]})", "unknown component type \"Li<U+000A>ne<U+001B>\""},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -151,6 +153,7 @@ TEST_F(SceneFileTest, BadFilesGiveOneErrorWithLocation) {
     EXPECT_FALSE(Build(c.text, error)) << c.text;
     EXPECT_NE(error.find("test.json"), std::string::npos) << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_EQ(world.ObjectCount(), before) << "a failed load leaves nothing behind: " << c.text;
   }
 }

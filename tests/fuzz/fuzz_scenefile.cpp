@@ -38,5 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const bool ok = bf::BuildObjectsFromText(world, text, "fuzz.json", &world.ActiveScene(), roots, error);
   if (!ok && world.ObjectCount() != 0) __builtin_trap();
+  // A bad file is one line that names it.
+  if (!ok && (error.rfind("fuzz.json: ", 0) != 0 || error.find('\n') != std::string::npos)) __builtin_trap();
   return 0;
 }

@@ -14,13 +14,28 @@ namespace fs = std::filesystem;
 
 namespace bf {
 namespace {
+// An installed game's assets, beside its binary: <prefix>/bin/balloon-flight and
+// <prefix>/share/balloon-flight/. Empty when the binary runs from elsewhere (the build tree).
+std::string InstalledAssets() {
+#ifdef BF_INSTALLED_ASSETS_REL
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const fs::path dir = (exe.parent_path() / BF_INSTALLED_ASSETS_REL).lexically_normal();
+  if (fs::is_directory(dir / "scenes", ec)) return dir.string();
+#endif
+  return {};
+}
+
 std::string& RootDir() {
   static std::string root = [] {
     const char* env = std::getenv("BF_ASSETS_DIR");
+    if (env && *env) return std::string(env);
+    if (std::string installed = InstalledAssets(); !installed.empty()) return installed;
 #ifdef BF_DEFAULT_ASSETS_DIR
-    return std::string(env && *env ? env : BF_DEFAULT_ASSETS_DIR);
+    return std::string(BF_DEFAULT_ASSETS_DIR);
 #else
-    return std::string(env && *env ? env : "assets");
+    return std::string("assets");
 #endif
   }();
   return root;

@@ -228,7 +228,7 @@ def home():
                         {"type": "BlinkText", "blinkSpeed": 0.8}, {"type": "SetTextColor"}),
             el("Finger", [image(YELLOW, CIRCLE)], size=(70, 70), pos=(300, -70)),
         ], size=(760, 210), pos=(0, -230)),
-        button("ShopButton", "SHOP", "Uimanager.OpenShop", (330, 180), pos=(-250, -720), color=ORANGE, font=66),
+        button("ShopButton", "SHOP", "Uimanager.OpenShop", (400, 180), pos=(-260, -720), color=ORANGE, font=66),
         button("SettingsButton", None, ["Uimanager.OpenSetting", "OptionManager.SwitchIcon(true)"], (460, 180),
                pos=(250, -720), color=BLUE, children=[
                    label("IcOption", "\u2699", 64, WHITE, size=(80, 120), pos=(-170, 0)),
@@ -263,11 +263,12 @@ def check_row(name, caption, y):
 
 def settings():
     confirm = el("ConfirmReset", [image(DIM, raycast=True)], [
-        panel("Body", (860, 640), children=[
+        panel("Body", (900, 640), children=[
             label("Question", "Reset all progress?", 70, NAVY, size=(800, 120), pos=(0, 180)),
             label("Warning", "Your levels and coins will be lost.", 56, "#5a6383", size=(800, 150), pos=(0, 50)),
-            button("ConfirmResetYes", "RESET", "LevelManager.ResetSave", (340, 160), pos=(-190, -160), color=RED),
-            button("ConfirmResetNo", "CANCEL", "Uimanager.ActiveConfirmReset(false)", (340, 160), pos=(190, -160),
+            button("ConfirmResetYes", "RESET", "LevelManager.ResetSave", (420, 160), pos=(-220, -160), color=RED,
+                   font=56),
+            button("ConfirmResetNo", "CANCEL", "Uimanager.ActiveConfirmReset(false)", (420, 160), pos=(220, -160), font=56,
                    color=GREY, caption_color=NAVY),
         ]),
     ], active=False, stretch=True)
@@ -285,7 +286,7 @@ def settings():
             button("ResetButton", "RESET PROGRESS", "Uimanager.ActiveConfirmReset(true)", (700, 150), pos=(0, -420),
                    color=RED, font=60),
         ]),
-        button("SettingsBack", "BACK", ["Uimanager.OpenHome", "OptionManager.SwitchIcon(false)"], (360, 160),
+        button("SettingsBack", "BACK", ["Uimanager.OpenHome", "OptionManager.SwitchIcon(false)"], (420, 160),
                pos=(0, -820), color=BLUE),
         more_drop_down(),
         credits_panel(),
@@ -300,10 +301,10 @@ def more_drop_down():
     entries = el("Entries", [{"type": "CanvasGroup", "alpha": 0.0},
                              {"type": "VerticalLayoutGroup", "padding": {"top": 20}, "spacing": 10,
                               "childControlWidth": False, "childControlHeight": False}], [
-        button("CreditsEntry", "CREDITS", "CreditsUI.Open", (400, 140), color=PURPLE, font=56),
-        button("RateEntry", "RATE US \u2605", "OptionManager.RateApp", (400, 140), color=YELLOW,
+        button("CreditsEntry", "CREDITS", "CreditsUI.Open", (460, 140), color=PURPLE, font=56),
+        button("RateEntry", "RATE US \u2605", "OptionManager.RateApp", (460, 140), color=YELLOW,
                caption_color=NAVY, font=56),
-    ], size=(420, bg_height - 150), pos=(0, -150), anchor=(0.5, 1), pivot=(0.5, 1))
+    ], size=(480, bg_height - 150), pos=(0, -150), anchor=(0.5, 1), pivot=(0.5, 1))
     root = "#UI/Canvas/Settings/More/"
     return el("More", [{"type": "CanvasGroup"},
                        {"type": "UIDropDown", "DropDownIcon": root + "Header/Closed",
@@ -312,15 +313,15 @@ def more_drop_down():
                         "OpenTime": 0.35, "CloseTime": 0.3, "FadeInTime": 0.15, "FadeOutTime": 0.15,
                         "OpenEase": "OutBack", "CloseEase": "InQuad"}], [
         el("Background", [image(NAVY_T, ROUNDED), {"type": "CanvasGroup", "alpha": 0.0}],
-           size=(440, bg_height), pos=(0, -10), anchor=(0.5, 1), pivot=(0.5, 1)),
+           size=(500, bg_height), pos=(0, -10), anchor=(0.5, 1), pivot=(0.5, 1)),
         entries,
-        button("Header", "MORE", None, (440, 150), pos=(0, 0), anchor=(0.5, 1), color=BLUE, font=56, children=[
+        button("Header", "MORE", None, (500, 150), pos=(0, 0), anchor=(0.5, 1), color=BLUE, font=56, children=[
             el("Closed", [text("\u25bc", 44, WHITE), {"type": "ButtonAction", "onClick": "UIDropDown.OnClickDropDownIcon"}],
-               size=(440, 150)),
+               size=(500, 150)),
             el("Open", [text("\u25b2", 44, WHITE), {"type": "ButtonAction", "onClick": "UIDropDown.OnCloseDropDownIcon"}],
-               active=False, size=(440, 150)),
+               active=False, size=(500, 150)),
         ]),
-    ], size=(440, 150), pos=(-250, -90), anchor=(1, 1), pivot=(0.5, 1))
+    ], size=(500, 150), pos=(-280, -90), anchor=(1, 1), pivot=(0.5, 1))
 
 
 def credits_panel():
@@ -395,11 +396,11 @@ def popup_more_money():
 
 def popup_confirm_buy():
     return el("ConfirmBuy", [image(DIM, raycast=True)], [
-        panel("Body", (860, 600), children=[
+        panel("Body", (900, 600), children=[
             label("Question", "Buy this item for 25 <sprite index=0> ?", 66, NAVY, rich=True, size=(800, 220),
                   pos=(0, 120)),
-            button("BuyYes", "BUY", "ShopManager.ConfirmBuy", (340, 160), pos=(-190, -150), color=GREEN),
-            button("BuyNo", "CANCEL", "ShopManager.CancelBuy", (340, 160), pos=(190, -150), color=GREY,
+            button("BuyYes", "BUY", "ShopManager.ConfirmBuy", (420, 160), pos=(-220, -150), color=GREEN, font=56),
+            button("BuyNo", "CANCEL", "ShopManager.CancelBuy", (420, 160), pos=(220, -150), color=GREY, font=56,
                    caption_color=NAVY),
         ]),
     ], active=False, stretch=True)
@@ -423,7 +424,7 @@ def shop():
         el("NotEnoughMoney", [image(RED, ROUNDED), warn_animator(), SHAKE], [
             label("Text", "Not enough coins!", 60, WHITE, size=(860, 100))], active=False, size=(900, 110),
            pos=(0, 520)),
-        button("ShopBack", "BACK", "Uimanager.OpenHome", (320, 150), pos=(0, -850), color=BLUE),
+        button("ShopBack", "BACK", "Uimanager.OpenHome", (400, 150), pos=(0, -850), color=BLUE),
         popup_more_money(),
         popup_confirm_buy(),
     ], active=False, stretch=True)
@@ -477,10 +478,10 @@ def win():
         button("NextLevel", "NEXT LEVEL", "LevelManager.NextLevel", (640, 180), pos=(0, -430), color=GREEN, font=74),
         button("TapToContinue", "Tap to continue", "LevelManager.NextLevel", (760, 150), pos=(0, -430),
                color="#1b2a5e66", font=62, active=False),
-        button("ShopButton", "SHOP", "Uimanager.WinBackShop", (240, 200), pos=(-260, -700), color=ORANGE, font=60,
+        button("ShopButton", "SHOP", "Uimanager.WinBackShop", (380, 200), pos=(-230, -700), color=ORANGE, font=60,
                children=[el("NewPin", [image(RED, CIRCLE)], [label("Mark", "!", 64, WHITE, size=(80, 80))],
                             active=False, size=(86, 86), pos=(100, 95))]),
-        button("HomeButton", "HOME", "Uimanager.WinBackHome", (240, 200), pos=(260, -700), color=BLUE, font=60),
+        button("HomeButton", "HOME", "Uimanager.WinBackHome", (380, 200), pos=(230, -700), color=BLUE, font=60),
         new_item,  # last: over every other control of the screen
     ], active=False, stretch=True)
 
@@ -493,8 +494,8 @@ def game_over():
         button("Revive", "REVIVE \u25b6", "Uimanager.ShowRewardRevive", (640, 180), pos=(0, 150), color=PURPLE,
                font=72),
         button("Retry", "RETRY", "LevelManager.ResetLevel(true)", (640, 180), pos=(0, -90), color=GREEN, font=78),
-        button("ShopButton", "SHOP", "Uimanager.GameOverBackShop", (240, 200), pos=(-260, -520), color=ORANGE, font=60),
-        button("HomeButton", "HOME", "Uimanager.GameOverBackHome", (240, 200), pos=(260, -520), color=BLUE, font=60),
+        button("ShopButton", "SHOP", "Uimanager.GameOverBackShop", (380, 200), pos=(-230, -520), color=ORANGE, font=60),
+        button("HomeButton", "HOME", "Uimanager.GameOverBackHome", (380, 200), pos=(230, -520), color=BLUE, font=60),
     ], active=False, stretch=True)
 
 
@@ -829,7 +830,7 @@ def item_button():
                   pos=(-30, 0)),
             el("CoinIcon", [image(WHITE, "Generated/Coin")], size=(56, 56), pos=(66, 0)),
         ], size=(210, 80), pos=(0, -85)),
-        label("Lock", "Reach lvl 2", 56, NAVY, rich=True, active=False, size=(222, 170), pos=(0, -55), line=0.85),
+        label("Lock", "Reach lvl 2", 56, NAVY, rich=True, active=False, size=(228, 170), pos=(0, -55), line=0.85),
         el("Equiped", [image(GREEN, CIRCLE)], [label("Check", "\u2713", 56, WHITE, size=(66, 66))],
            active=False, size=(70, 70), pos=(84, 114)),
     ], size=(228, 280))]}

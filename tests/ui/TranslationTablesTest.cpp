@@ -102,16 +102,15 @@ class TranslationTablesTest : public uitest::UiTest {
     label.text = text;
     bf::Vec2 box = label.GameObject().GetComponent<bf::RectTransform>()->Size();
     const bf::TextLayout& layout = label.LayoutFor(box, 1.0f);
-    std::string result;
+    std::ostringstream s;
     // A unit of slack: line heights are fractional.
-    if (layout.size.y > box.y + 1.0f || layout.size.x > box.x + 0.5f) {
-      std::ostringstream s;
-      s << "  \"" << text << "\" needs " << layout.size.x << "x" << layout.size.y << " in " << box.x << "x"
-        << box.y << "\n";
-      result = s.str();
-    }
+    if (layout.size.y > box.y + 1.0f || layout.size.x > box.x + 0.5f)
+      s << "  \"" << text << "\" needs " << layout.size.x << "x" << layout.size.y << " in " << box.x << "x" << box.y
+        << "\n";
+    // Wrapping may break lines between words, never inside one.
+    if (layout.brokeWord) s << "  \"" << text << "\" splits a word in " << box.x << "x" << box.y << "\n";
     label.text = authored;
-    return result;
+    return s.str();
   }
 
   static std::string PathOf(bf::SceneObject* o) {

@@ -58,7 +58,9 @@ const TextLayout& Label::LayoutFor(Vec2 box, float pixelScale) {
     int best = lo;
     while (lo <= hi) {
       int mid = (lo + hi) / 2;
-      if (!LayoutText(BuildRuns(static_cast<float>(mid)), st).overflowed) {
+      // Fits: within the box, and no word split between letters (a smaller size reads better).
+      TextLayout trial = LayoutText(BuildRuns(static_cast<float>(mid)), st);
+      if (!trial.overflowed && !trial.brokeWord) {
         best = mid;
         lo = mid + 1;
       } else {

@@ -24,7 +24,8 @@ class Label : public Graphic {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;
   float lineSpacing = 1.0f;
-  // Best fit: the largest size in [fontSizeMin, fontSizeMax] that fits the rectangle.
+  // Best fit: the largest size in [fontSizeMin, fontSizeMax] that fits the rectangle without
+  // splitting a word.
   bool autoSize = false;
   float fontSizeMin = 10.0f;
   float fontSizeMax = 72.0f;

@@ -172,6 +172,7 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings
         for (size_t k = resume; k < i; ++k) x += items[k].advance;
       } else {
         finish(i, i);
+        out.brokeWord = true;
       }
     }
     x += it.advance;

@@ -52,6 +52,7 @@ struct TextLayout {
   Vec2 size{0.0f};                // extent of the text
   int lineCount = 0;
   bool overflowed = false;        // did not fit the box height
+  bool brokeWord = false;         // a word wider than the box was split between letters
 };
 
 // Lays out the runs into quads: word wrapping across runs, kerning, per-line alignment.

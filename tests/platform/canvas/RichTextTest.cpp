@@ -158,5 +158,23 @@ TEST_F(RichLabelTest, PlainLabelAutoSizeAndColour) {
   EXPECT_FLOAT_EQ(Canvases().BuildDrawList().vertices[0].color.a, 0.25f);
 }
 
+TEST_F(RichLabelTest, AutoSizeShrinksRatherThanSplitAWord) {
+  SceneObject* canvas = MakeCanvas("Canvas");
+  SceneObject* o = MakeRect("Button", canvas, {300, 200});
+  auto* label = o->AddComponent<Label>();
+  label->text = "BOUTIQUE";  // wider than 300 at 66: tall enough to split into two lines
+  label->fontSize = 66;
+  const TextLayout& split = label->LayoutFor({300, 200}, 1.0f);
+  EXPECT_TRUE(split.brokeWord);
+  EXPECT_EQ(split.lineCount, 2);
+  label->autoSize = true;
+  label->fontSizeMin = 20;
+  label->fontSizeMax = 66;
+  const TextLayout& fit = label->LayoutFor({300, 200}, 1.0f);
+  EXPECT_FALSE(fit.brokeWord);
+  EXPECT_EQ(fit.lineCount, 1);
+  EXPECT_LT(label->UsedFontSize(), 66);
+}
+
 }  // namespace
 }  // namespace bf

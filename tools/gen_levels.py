@@ -254,9 +254,11 @@ ART = {
     "SpikesWide": ("Templates/Hazards/SpikesWide", 12.0),
     "SpikesCeiling": ("Templates/Hazards/SpikesCeiling", 6.0),
     "Saw": ("Templates/Hazards/Saw", 2.8),
+    "HangingSaw": ("Templates/Hazards/HangingSaw", 2.8),
     "Water": ("Templates/Hazards/Water", 20.0),
     "Lava": ("Templates/Hazards/Lava", 20.0),
     "Fan": ("Templates/Fan", 3.2),
+    "FanTall": ("Templates/FanTall", 3.2),
     "Crates": ("Templates/Obstacles/Crates", 2.1),
     "GlassWall": ("Templates/Obstacles/GlassWall", 0.9),
     "Block": ("Templates/Obstacles/Block", 2.0),
@@ -269,7 +271,7 @@ ART = {
 }
 # Placeholders stand in for missing art under the same names; their sizes differ, so rows are
 # laid out with the width of whichever template is used.
-PLACEHOLDER_OF = {"SpikesWide": "Spikes", "SpikesCeiling": "Spikes", "Crates": "Breakable",
+PLACEHOLDER_OF = {"FanTall": "Fan", "HangingSaw": "Saw", "SpikesWide": "Spikes", "SpikesCeiling": "Spikes", "Crates": "Breakable",
                   "GlassWall": "Breakable", "Block": "Breakable", "StartPad": "StartItemFlag",
                   "StartPlatform": "StartItemFlag", "StartPost": "StartItemBanner"}
 PLACEHOLDER_WIDTH = {"Spikes": 4.0, "Water": 8.0, "Lava": 8.0, "Breakable": 1.6}
@@ -344,7 +346,7 @@ class Level:
         """Spikes hanging with their points down to height y."""
         w = width("SpikesCeiling")
         for i in range(n):
-            self.add("SpikesCeiling", (x + w * i + w / 2, y + 1.0, 0))
+            self.add("SpikesCeiling", (x + w * i + w / 2, y + 1.6, 0))
         return x + w * n
 
     def pool(self, x, kind="Water"):
@@ -364,17 +366,25 @@ class Level:
             y += 2.8
         return x + width("Saw")
 
-    def hanging(self, x, bottom, top):
-        """Saws from `bottom` up to `top`: fly under them."""
+    def column(self, x, bottom, top):
+        """Saws stacked from `bottom` up to `top`."""
         y = bottom + 1.4
         while y - 1.4 < top:
             self.saw(x, y)
             y += 2.8
         return x + width("Saw")
 
-    def fan(self, x, direction="up", strength=3.0, y=0.0):
+    def hanging(self, x, bottom, top):
+        """Saws on a chain from `bottom` up to `top`: fly under them."""
+        y = bottom + 1.4
+        while y - 1.4 < top:
+            self.add("HangingSaw", (x, y, 0))
+            y += 2.8
+        return x + width("Saw")
+
+    def fan(self, x, direction="up", strength=3.0, y=0.0, tall=False):
         rot = {"up": [0, 0, 0], "down": [0, 0, 180], "back": [0, 0, 90]}[direction]
-        o = self.add("Fan", (x, y, 0), rotation=rot)
+        o = self.add("FanTall" if tall else "Fan", (x + width("Fan") / 2, y, 0), rotation=rot)
         if strength != 3.0:
             o["overrides"] = [{"type": "Fan", "strenght": strength}]
         return x + width("Fan")
@@ -418,6 +428,141 @@ class Level:
         return {"objects": [root]}
 
 
+# Where each section is flown: "high" ones under the balloon ceiling, "low" ones below something
+# that hangs from above. Between the two the figure needs room to fall or climb.
+GAP_STEP = 6.0  # x from the lower column of a gap to the upper one
+HIGH = {"spikes", "pool", "lava", "tower", "fan_down", "teleport"}
+LOW = {"hanging", "overhang", "gap", "fan_spikes"}
+
+
+def section(lv, kind, x, vertical, difficulty):
+    """Places one obstacle group at x; returns the x where it ends.
+
+    The figure cruises under the balloon ceiling (hips near top + 2.8, top being 15 on straight
+    levels and clampMinHeight on vertical ones). Ground hazards punish a dive; what hangs from
+    above (saws, ceiling spikes, an overhang over water, the upper half of a gap, spikes over a
+    fan) reaches into the cruising line, so a player who only ever adds balloons meets it: the
+    way past is to pop balloons, sink under it and add a balloon again beyond it.
+    """
+    top = CLAMP_MIN_HEIGHT if vertical else 15.0
+    floor = top - 15.0  # vertical levels are flown in the same band, higher up
+    rng = lv.rng
+    d = difficulty
+    if kind == "spikes":
+        end = lv.spikes(x, 1 + min(d // 5, 2), wide=d >= 8)
+        lv.coins(x + 1, 10 + rng.uniform(0, 3), n=4)
+        return end
+    if kind in ("pool", "lava"):
+        end = lv.pool(x, "Lava" if kind == "lava" else "Water")
+        lv.coins(x + 3, 11, n=5)
+        return end
+    if kind == "saw":
+        y = rng.uniform(5, 9) if not vertical else rng.uniform(22, 36)
+        lv.saw(x + 1.4, y)
+        lv.coins(x - 2, y + 5, n=3)
+        return x + 3
+    # A coin tugs hard at the limb that takes it, so no coins sit in the narrow ways past towers,
+    # hanging saws and ceiling spikes, where the figure has no room to be pushed: they lead up to
+    # the obstacle or reward getting past it.
+    if kind == "tower":
+        h = min(6 + d * 0.4, 11) if not vertical else min(26 + d, 37)
+        end = lv.tower(x + 1.4, h)
+        lv.coins(x - 14, h + 5, n=3, dx=2)
+        return end
+    if kind == "hanging":
+        # The lowest saw reaches the cruising figure: sink under it. A fall under a saw loses
+        # about fifteen units of height, so it cannot hang much lower.
+        bottom = top + 1.8 - min(d * 0.06, 1.0)
+        end = lv.hanging(x + 1.4, bottom, top + 12)
+        lv.coins(end + 4, bottom - 3, n=3, dx=2)
+        return end
+    if kind == "ceiling":
+        # Pops the balloons of a figure that cruises at the top, no more: no lower than 18, since a
+        # balloon climbs about 9 units before it may be popped
+        bottom = (19.5 - min(d * 0.15, 1.5)) if not vertical else top + 3.0
+        # at most two pieces: under a longer run the hover has to hold for several balloon lives
+        end = lv.ceiling(x, bottom, n=1 + min(d // 6, 1))
+        lv.coins(end + 4, bottom - 3, n=4)
+        return end
+    if kind == "overhang":
+        # A low passage: ceiling spikes over water, flown under in a glide.
+        bottom = top + 1.8 - min(d * 0.06, 1.0)
+        n = 1
+        w = width("SpikesCeiling") * n
+        pw = width("Water")
+        lv.pool(x)
+        lv.ceiling(x + (pw - w) / 2, bottom, n=n)
+        lv.coins(x + pw + 3, top - 2, n=3, dx=2)
+        return x + pw
+    if kind == "gap":
+        # A saw column from the ground and one from above with a narrow way between them.
+        # The way is flown in a fall, which drops about fifteen units under one saw column, so the
+        # gap narrows from below: the lower column grows with the difficulty.
+        hi = top + 1.8 - min(d * 0.06, 1.0)
+        lo = floor + 5.0 + min(d * 0.5, 6.0) + rng.uniform(0.0, 1.0)
+        # The lower column stands first: stay up over it, then sink under the upper one.
+        if vertical:
+            lv.column(x + 1.4, lo - 12.0, lo - 1.4)
+        else:
+            lv.tower(x + 1.4, lo - 1.4)
+        lv.hanging(x + 1.4 + GAP_STEP, hi, top + 12)
+        return x + GAP_STEP + width("Saw")
+    if kind == "fan_spikes":
+        # Wind under ceiling spikes: balloons at the top are blown up into them, over spikes.
+        w = width("SpikesWide")
+        if not vertical:
+            lv.spikes(x, 1, wide=True)
+        lv.fan(x + w / 2 - width("Fan") / 2, "up", tall=True, y=floor)
+        lv.ceiling(x + w / 2 - width("SpikesCeiling") / 2, top + 6.0, n=1)
+        return x + w
+    if kind == "fan":
+        end = lv.fan(x, "up", y=floor)
+        lv.coins(x + 1, floor + 14, n=3, dx=2, arc=1)
+        return end
+    if kind == "fan_down":
+        end = lv.fan(x, "down", strength=2.5, y=(top + 10))
+        lv.spikes(x, 1)
+        return max(end, x + width("Spikes"))
+    if kind == "fan_back":
+        end = lv.fan(x, "back", strength=2.0, y=top - 4)
+        return end
+    if kind == "wall":
+        choice = ["Crates", "GlassWall", "Block"][d % 3]
+        y = 0.0 if choice != "Block" else rng.uniform(8, 12)
+        end = lv.wall(x, choice, y)
+        if vertical:
+            lv.wall(x, "GlassWall", 6.2)
+        return end
+    if kind == "teleport":
+        # A shortcut at cruise height over a pond; flying past it is fine too.
+        hop = 26.0
+        gy = min(top, 15.0) - 1.0
+        lv.teleport(x + 2, gy, x + 2 + hop, gy + 2)
+        lv.pool(x + 4)
+        lv.coins(x + hop + 5, gy + 1, n=4)
+        return x + hop + 8
+    if kind == "coins":
+        lv.coins(x, rng.uniform(9, min(top, 16)), n=6)
+        return x + 18
+    raise ValueError(kind)
+
+
+def lay_out(lv, plan, difficulty, step, p, mix):
+    """The plan's sections in order, then a mix of the given kinds to the level's end."""
+    x = 9 * p
+    order = list(plan)
+    k = 0
+    while x < lv.length - 6 * p:
+        if k >= len(order):
+            order.append(lv.rng.choice(mix))
+        kind = order[k]
+        k += 1
+        x = section(lv, kind, x, lv.vertical, difficulty)
+        nxt = order[k] if k < len(order) else None
+        x += step + switch_room(kind, nxt, p)
+    return order[:k]
+
+
 # --- the levels --------------------------------------------------------------------------------
 
 def tutorials(p):
@@ -448,31 +593,38 @@ def tutorials(p):
     return out
 
 
+# Each kind appears alone in the level that introduces it before later levels combine it.
+NORMAL_PLANS = [
+    # n, plan, vertical, rivals
+    (1, ["coins", "spikes", "ceiling", "pool", "ceiling", "saw", "spikes"], False, False),
+    (2, ["spikes", "hanging", "coins", "pool", "hanging", "tower", "ceiling"], False, False),
+    (3, ["spikes", "overhang", "coins", "tower", "hanging", "pool", "overhang"], False, True),
+    (4, ["fan", "wall", "spikes", "fan_spikes", "hanging", "pool", "wall", "fan_spikes"], False, False),
+    (5, ["tower", "hanging", "coins", "wall", "tower", "hanging"], True, False),
+    (6, ["gap", "spikes", "hanging", "gap", "overhang", "tower", "gap"], False, False),
+    (7, ["teleport", "lava", "fan_back", "hanging", "gap", "lava", "overhang"], False, True),
+    (8, ["fan_down", "gap", "fan_spikes", "overhang", "hanging", "tower", "gap"], False, False),
+    (9, ["gap", "tower", "hanging", "gap", "wall", "gap"], True, False),
+    (10, ["hanging", "tower", "gap", "overhang", "fan_spikes", "lava"], False, True),
+    (11, ["gap", "overhang", "gap", "tower", "hanging", "fan_spikes", "gap"], False, False),
+    (12, ["gap", "hanging", "tower", "gap", "hanging", "gap"], True, False),
+]
+ALL_KINDS = ["spikes", "pool", "saw", "tower", "ceiling", "hanging", "overhang", "fan", "fan_spikes", "wall",
+             "gap", "teleport", "lava", "fan_back", "fan_down", "coins"]
+# Vertical levels have no ground in view: their sections live in the band under the ceiling.
+VERTICAL_KINDS = ["tower", "hanging", "gap", "wall", "coins", "saw"]
+
+
 def normals(p):
-    specs = []
-    for i in range(12):
-        n = i + 1
+    specs, known = [], []
+    for n, plan, vertical, rivals in NORMAL_PLANS:
+        i = n - 1
         length = (38 + 3 * i) * p
-        vertical = n in (5, 9, 12)
-        rivals = n in (3, 7, 10)
         lv = Level(f"Level_{n:02d}", length, vertical=vertical, rivals=rivals, seed=100 + n)
-        x = 7 * p
+        known += [k for k in plan if k not in known]
         step = max(4.6 - 0.12 * i, 3.2) * p  # obstacles come closer as the levels go on
-        kinds = ["spikes", "pool", "saw", "fan", "wall", "coins", "teleport"]
-        if n >= 3:
-            kinds += ["tower", "lava"]
-        if n >= 5:
-            kinds += ["ceiling", "fan_back"]
-        if n >= 7:
-            kinds += ["hanging", "fan_down"]
-        # each level shows every kind it knows at least once, then a random mix
-        order = kinds[:] + [lv.rng.choice(kinds) for _ in range(30)]
-        k = 0
-        while x < length - 6 * p:
-            kind = order[k % len(order)]
-            k += 1
-            x = section(lv, kind, x, vertical, n)
-            x += step + switch_room(kind, order[k % len(order)], p)
+        mix = [k for k in known if k in VERTICAL_KINDS] if vertical else known
+        lv.plan = lay_out(lv, plan, n, step, p, mix)
         specs.append(("Normal", lv))
     return specs
 
@@ -485,103 +637,21 @@ def hards(p):
         vertical = n in (2, 5)
         rivals = n in (3, 6)
         lv = Level(f"Hard_{n:02d}", length, vertical=vertical, rivals=rivals, seed=500 + n)
-        x = 7 * p
-        step = 3.0 * p
-        kinds = ["tower", "hanging", "lava", "fan_down", "teleport", "wall", "spikes", "saw", "coins", "pool",
-                 "ceiling", "fan_back"]
-        order = kinds[:] + [lv.rng.choice(kinds) for _ in range(40)]
-        k = 0
-        while x < length - 6 * p:
-            x = section(lv, order[k % len(order)], x, vertical, 10 + n)
-            k += 1
-            x += step + switch_room(order[(k - 1) % len(order)], order[k % len(order)], p)
+        mix = VERTICAL_KINDS if vertical else [k for k in ALL_KINDS if k != "coins"]
+        plan = ["gap", "hanging", "gap"] if vertical else ["gap", "overhang", "fan_spikes", "gap"]
+        lv.plan = lay_out(lv, plan, 12 + n, 3.0 * p, p, mix)
         specs.append(("Hard", lv))
     return specs
 
 
 def switch_room(done, next_kind, p):
-    """Extra run-up between a section flown over high and one flown under low, or back: the dive
-    takes a free fall and the climb a balloon's first seconds."""
-    high, low = {"tower"}, {"hanging", "ceiling"}
-    if (done in high and next_kind in low) or (done in low and next_kind in high):
+    """Extra run-up between a section flown high and one flown low, or back: the dive takes a
+    free fall and the climb a balloon's first second."""
+    if next_kind is None:
+        return 0.0
+    if (done in HIGH and next_kind in LOW) or (done in LOW and next_kind in HIGH) or (done in LOW and next_kind in LOW):
         return 1.5 * p
     return 0.0
-
-
-def section(lv, kind, x, vertical, difficulty):
-    """Places one obstacle group at x; returns the x where it ends.
-
-    The figure cruises under the balloon ceiling (hips near 15 on straight levels, near
-    clampMinHeight on vertical ones). Ground hazards punish a dive, towers ask to stay high,
-    hanging saws and ceiling spikes ask to pop balloons and dip under them.
-    """
-    top = CLAMP_MIN_HEIGHT if vertical else 15.0
-    rng = lv.rng
-    d = difficulty
-    if kind == "spikes":
-        end = lv.spikes(x, 1 + min(d // 5, 2), wide=d >= 8)
-        lv.coins(x + 1, 10 + rng.uniform(0, 3), n=4)
-        return end
-    if kind in ("pool", "lava"):
-        end = lv.pool(x, "Lava" if kind == "lava" else "Water")
-        lv.coins(x + 3, 11, n=5)
-        return end
-    if kind == "saw":
-        y = rng.uniform(5, 9) if not vertical else rng.uniform(22, 36)
-        lv.saw(x + 1.4, y)
-        lv.coins(x - 2, y + 5, n=3)
-        return x + 3
-    # A coin tugs hard at the limb that takes it, so no coins sit in the narrow ways past towers,
-    # hanging saws and ceiling spikes, where the figure has no room to be pushed: they lead up to
-    # the obstacle or reward getting past it.
-    if kind == "tower":
-        h = min(6 + d * 0.4, 11) if not vertical else min(26 + d, 37)
-        end = lv.tower(x + 1.4, h)
-        lv.coins(x - 14, h + 5, n=3, dx=2)
-        return end
-    if kind == "hanging":
-        bottom = (17.0 - min(d * 0.2, 4.0)) if not vertical else top - 8.0
-        end = lv.hanging(x + 1.4, bottom, top + 10)
-        lv.coins(end + 4, bottom - 3, n=3, dx=2)
-        return end
-    if kind == "ceiling":
-        # no lower than 18: a balloon climbs about 9 units before it may be popped, and the hover
-        # under the spikes needs that room above the ground
-        bottom = (19.5 - min(d * 0.15, 1.5)) if not vertical else top + 3.0
-        # at most two pieces: under a longer run the hover has to hold for several balloon lives
-        end = lv.ceiling(x, bottom, n=1 + min(d // 6, 1))
-        lv.coins(end + 4, bottom - 3, n=4)
-        return end
-    if kind == "fan":
-        end = lv.fan(x, "up")
-        lv.coins(x + 1, 14, n=3, dx=2, arc=1)
-        return end
-    if kind == "fan_down":
-        end = lv.fan(x, "down", strength=2.5, y=(top + 10))
-        lv.spikes(x, 1)
-        return max(end, x + width("Spikes"))
-    if kind == "fan_back":
-        end = lv.fan(x, "back", strength=2.0, y=top - 4)
-        return end
-    if kind == "wall":
-        choice = ["Crates", "GlassWall", "Block"][d % 3]
-        y = 0.0 if choice != "Block" else rng.uniform(8, 12)
-        end = lv.wall(x, choice, y)
-        if vertical:
-            lv.wall(x, "GlassWall", 6.2)
-        return end
-    if kind == "teleport":
-        # A shortcut at cruise height over a pond; flying past it is fine too.
-        hop = 26.0
-        gy = min(top, 15.0) - 1.0
-        lv.teleport(x + 2, gy, x + 2 + hop, gy + 2)
-        lv.pool(x + 4)
-        lv.coins(x + hop + 5, gy + 1, n=4)
-        return x + hop + 8
-    if kind == "coins":
-        lv.coins(x, rng.uniform(9, min(top, 16)), n=6)
-        return x + 18
-    raise ValueError(kind)
 
 
 # --- main scene ----------------------------------------------------------------------------------

@@ -793,7 +793,6 @@ def spikes(name, width, ceiling=False):
 def make_hazards():
     spikes("Spikes", 6.0)
     spikes("SpikesWide", 12.0)
-    spikes("SpikesCeiling", 6.0, ceiling=True)
 
     # a spinning saw blade (the kill zone is the round blade; the spin is only its look)
     teeth = []
@@ -837,7 +836,7 @@ def make_hazards():
     pool("Lava", 20.0, M["lava"], M["lavaTop"], [bubbles, obj("Crust", children=rocks)])
 
 
-def make_fan():
+def make_fan(name="Fan", height=12.0):
     blades = [vis("Blade%d" % i, "roundedbox", M["fanBlade"], (math.cos(math.radians(a)) * 0.42, 0,
                                                                 math.sin(math.radians(a)) * 0.42),
                   [0.8, 0.05, 0.3], rot=[0, -a, 12]) for i, a in enumerate((0, 120, 240))]
@@ -845,10 +844,9 @@ def make_fan():
                      startSize=[0.1, 0.2], rateOverTime=30, shape="Cone", shapeAngle=6, shapeRadius=1.2,
                      sizeOverLifetime=[0.6, 1.2], material=M["fxWind"],
                      colorOverLifetimeStart="#ffffffc0", colorOverLifetimeEnd="#ffffff00")
-    height = 12.0
-    root = obj("Fan", tag="Fan", comps=[
+    root = obj(name, tag="Fan", comps=[
         box_collider((3.2, height, 6.0), (0, height / 2 + 0.6, 0), trigger=True),
-        {"type": "Fan", "strenght": 3.0, "directionOjb": "#Fan/Direction"}], children=[
+        {"type": "Fan", "strenght": 3.0, "directionOjb": "#%s/Direction" % name}], children=[
         obj("Housing", comps=[box_collider((2.4, 0.6, 2.4), (0, 0.3, 0))], children=[
             vis("Body", "cylinder", M["fanBody"], (0, 0.25, 0), [2.2, 0.25, 2.2]),
             vis("Rim", "torus", M["fanGrill"], (0, 0.52, 0), [2.3, 1.0, 2.3]),
@@ -857,7 +855,7 @@ def make_fan():
             vis("Cap", "sphere", M["fanBody"], (0, 0.04, 0), [0.35, 0.2, 0.35])]),
         obj("Wind", pos=(0, 0.7, 0), rot=[-90, 0, 0], comps=[wind]),
         obj("Direction", pos=(0, -1.0, 0))])
-    write("Templates/Fan", template(root))
+    write("Templates/" + name, template(root))
 
 
 def make_obstacles():
@@ -1014,6 +1012,54 @@ def make_end():
         wall, wall_trigger, challenge, decor, zones, tile_row, ground])))
 
 
+# ---------------------------------------------------------------------------------------------
+# hazards that hang from above: each kind keeps a look of its own against the sky (ground spikes
+# are steel on yellow and black, saws steel with a red hub, water blue, lava orange, fans light
+# blue)
+
+
+def make_high_hazards():
+    M["rockPurple"] = material("Props/CeilingRock", "#5a3d6e", 0.25)
+    M["stalactite"] = material("Props/Stalactite", "#e8437a", 0.55, emission="#3a0016")
+    M["chain"] = material("Props/Chain", "#30343f", 0.7)
+    M["sawOrange"] = material("Props/HangingSawHub", "#ff8a1f", 0.6, emission="#3a1a00")
+
+    # ceiling spikes: a purple rock slab with long pink stalactites pointing down; the kill zone
+    # is the slab and the points (the object is turned upside down, so the points go to -y)
+    width, depth = 6.0, 3.0
+    kids = [vis("Slab", "roundedbox", M["rockPurple"], (0, 0.35, 0), [width + 0.3, 0.7, depth])]
+    points = []
+    for i in range(int(width / 0.75)):
+        x = -width / 2 + 0.375 + i * 0.75
+        tall = 1.2 if i % 2 == 0 else 0.9
+        points.append(vis("Point%d" % i, "cone", M["stalactite"], (x, 0.7 + tall / 2, -0.6), [0.55, tall, 0.55]))
+        points.append(vis("Back%d" % i, "cone", M["stalactite"], (x, 0.7 + 0.4, 0.7), [0.5, 0.8, 0.5]))
+    kids.append(obj("Points", children=points))
+    write("Templates/Hazards/SpikesCeiling", template(obj(
+        "SpikesCeiling", tag="Killzone", rot=[0, 0, 180],
+        comps=[box_collider((width, 1.6, depth), (0, 0.8, 0))], children=kids)))
+
+    # a saw hanging on a chain: orange hub, the chain runs up to whatever holds it
+    teeth = []
+    for i in range(18):
+        a = 360.0 * i / 18
+        ar = math.radians(a)
+        teeth.append(vis("Tooth%d" % i, "cone", M["metal"], (math.cos(ar) * 1.3, math.sin(ar) * 1.3, 0),
+                         [0.36, 0.42, 0.12], rot=[0, 0, a - 90]))
+    blade = obj("Blade", comps=[animator([spin_state("Spin", 2, 0.45)])], children=[
+        vis("Disc", "cylinder", M["metal"], (0, 0, 0), [2.6, 0.05, 2.6], rot=[90, 0, 0]),
+        vis("Ring", "torus", M["sawOrange"], (0, 0, -0.03), [1.5, 1.0, 1.5], rot=[90, 0, 0]),
+        vis("Hub", "cylinder", M["sawOrange"], (0, 0, -0.06), [0.7, 0.08, 0.7], rot=[90, 0, 0]),
+        obj("Teeth", children=teeth)])
+    links = [vis("Link%d" % i, "torus", M["chain"], (0, 1.5 + i * 0.45, 0.1), [0.3, 0.5, 0.3],
+                 rot=[0, 90 * (i % 2), 0]) for i in range(3)]
+    write("Templates/Hazards/HangingSaw", template(obj("HangingSaw", tag="Killzone", comps=[sphere_collider(1.4)],
+                                                        children=[blade, obj("Chain", children=links)])))
+
+    # a fan whose wind reaches the cruising line (it blows balloons up into what hangs above it)
+    make_fan("FanTall", 24.0)
+
+
 def main():
     make_materials()
     make_meshes()
@@ -1023,6 +1069,7 @@ def main():
     make_coin()
     make_hazards()
     make_fan()
+    make_high_hazards()
     make_obstacles()
     make_teleporters()
     make_start_items()

@@ -5,6 +5,7 @@
 
 #include "flight/Ballon.h"
 #include "flight/BallonManager.h"
+#include "flight/Fan.h"
 #include "flight/LightObstacle.h"
 #include "level/LevelManager.h"
 #include "persistence/PlayerDataManager.h"
@@ -33,6 +34,12 @@ constexpr float kPlaneDepth = 2.0f;
 constexpr float kLowestHips = 3.2f;
 // Radius of a grown balloon body (0.3 scaled by 2) with a little room.
 constexpr float kBalloonRadius = 0.7f;
+// The figure's reach above its hips without balloons (head), and half its width.
+constexpr float kHeadRoom = 1.4f;
+constexpr float kHalfWidth = 0.8f;
+constexpr float kGravity = 9.81f;
+// Room past an overhead box before a new balloon may lift the figure again.
+constexpr float kCatchRoom = 0.4f;
 
 // World-space bounds of a collider, from its shape through its object's transform.
 void ColliderBounds(const Collider& c, Vec3& lo, Vec3& hi) {
@@ -85,7 +92,21 @@ bool Overlaps(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a
 }  // namespace
 
 Bot::Bot() : Bot(Settings{}) {}
-Bot::Bot(Settings settings) : settings_(settings) {}
+Bot::Bot(Settings settings) : settings_(settings), noise_(static_cast<unsigned>(settings.seed)) {
+  const float lack = 1.0f - std::clamp(settings_.skill, 0.0f, 1.0f);
+  reaction_ = 0.5f * lack;
+  misjudge_ = 1.2f * lack;
+}
+
+Bot::Settings Bot::ForSkill(float skill, unsigned long seed) {
+  Settings s;
+  s.skill = std::clamp(skill, 0.0f, 1.0f);
+  s.seed = seed;
+  // A weaker player sees a hazard later: overhead ones (the slow way down) matter most.
+  s.lookAhead *= s.skill + (1.0f - s.skill) * 0.3f;
+  s.floorLookAhead *= s.skill + (1.0f - s.skill) * 0.45f;
+  return s;
+}
 
 // --- taps -------------------------------------------------------------------------------------
 
@@ -116,6 +137,32 @@ bool Bot::TapSky() {
   return false;
 }
 
+bool Bot::PopHighest(BallonManager& bm) {
+  std::vector<Ballon*> poppable;
+  for (auto& ref : bm.list)
+    if (Ballon* b = ref.Get(); b && !b->IsPopping() && !b->isInvulnerable) poppable.push_back(b);
+  // Highest balloon first: it is the one that meets what hangs overhead.
+  std::sort(poppable.begin(), poppable.end(), [](Ballon* a, Ballon* b) {
+    return a->Owner()->GetChild(0)->GetTransform().Position().y > b->Owner()->GetChild(0)->GetTransform().Position().y;
+  });
+  for (Ballon* b : poppable)
+    if (TapBalloon(*b)) return true;
+  return false;
+}
+
+void Bot::Act(Press press, BallonManager& bm) {
+  if (press == Press::None) return;
+  if (reaction_ > 0.0f) {
+    pending_ = press;
+    pendingAt_ = now_ + reaction_;
+    return;
+  }
+  if (press == Press::Sky)
+    TapSky();
+  else
+    PopHighest(bm);
+}
+
 bool Bot::TapBalloon(Ballon& b) {
   Camera* cam = Camera::Main();
   SceneObject* body = b.Owner()->GetChild(0);
@@ -139,9 +186,18 @@ void Bot::ScanLevel(LevelManager& level) {
   goalX_ = 1e9f;
   goalY0_ = -1e9f;
   goalY1_ = 1e9f;
+  std::vector<std::pair<Box, float>> fans;  // wind pushing balloons up, and by how much
   if (SceneObject* root = level.currentLevel.Get()) {
     for (Collider* c : root->GetComponentsInChildren<Collider>()) {
-      if (c->isTrigger || !c->Enabled()) continue;
+      if (c->isTrigger && c->Enabled()) {
+        if (const Fan* f = c->Owner()->GetComponent<Fan>(); f && f->direction.y > 0.5f) {
+          Vec3 lo, hi;
+          ColliderBounds(*c, lo, hi);
+          if (InPlane(lo, hi)) fans.push_back({Box{lo.x, hi.x, lo.y, hi.y, false}, f->direction.y});
+        }
+        continue;
+      }
+      if (!c->Enabled()) continue;
       const SceneObject* o = c->Owner();
       const bool kill = TaggedKillzone(o);
       if (!kill && !Breakable(o)) continue;
@@ -165,6 +221,15 @@ void Bot::ScanLevel(LevelManager& level) {
         merged = true;
       }
   }
+  // Wind under something sharp blows the balloons up into it: inside the wind the figure has to
+  // keep its balloons that much lower, or go through without any.
+  const size_t solid = boxes_.size();
+  for (const auto& [fan, push] : fans)
+    for (size_t i = 0; i < solid; ++i) {
+      const Box b = boxes_[i];
+      if (b.soft || !Overlaps(b.x0, b.x1, fan.x0, fan.x1) || b.y0 < 4.0f || b.y0 > fan.y1 + 4.0f) continue;
+      boxes_.push_back(Box{fan.x0 - 0.5f, fan.x1 + 0.5f, b.y0 - push - 2.6f, b.y1, false});
+    }
   // The distance end: its challenge trigger has to be flown through, not over.
   if (SceneObject* end = level.endObject.Get()) {
     for (Collider* c : end->GetComponentsInChildren<Collider>()) {
@@ -212,6 +277,93 @@ Bot::Band Bot::CorridorAhead(float x, float y, float vx, float cruise, float low
   return band;
 }
 
+// --- flying under things -------------------------------------------------------------------
+
+const Bot::Box* Bot::OverheadAhead(float x, float horizon, float cruise) const {
+  const Box* best = nullptr;
+  for (const Box& b : boxes_) {
+    if (b.soft || b.y0 < 4.0f || b.y0 - kHeadRoom > cruise + 0.3f) continue;
+    if (b.x1 + kHalfWidth + kCatchRoom < x || b.x0 - x > horizon) continue;
+    if (!best || b.x0 < best->x0) best = &b;
+  }
+  return best;
+}
+
+float Bot::FallHeightAt(float x, float y, float vx, float vy, float delay, float entryX) {
+  // Until the balloons are gone the figure flies on as it does; then it falls freely.
+  const float speed = std::max(vx, 2.5f);
+  const float t = (entryX - x) / speed;
+  if (t <= delay) return y + vy * std::max(t, 0.0f);
+  const float y0 = y + vy * delay;
+  const float f = t - delay;
+  return y0 + std::min(vy, 0.0f) * f - 0.5f * kGravity * f * f;
+}
+
+bool Bot::ThinkDrop(BallonManager& bm, float x, float y, const Vec3& v, float cruise, float lowOff, int active,
+                    bool canPop) {
+  const float speed = std::max(v.x, 2.5f);
+  // What lies below the way: the lowest the hips may sink to at x. Bare ground is no danger: the
+  // figure may land on it and slide on.
+  auto floorAt = [&](float at, float above) {
+    float lo = -1e9f;
+    for (const Box& b : boxes_)
+      if (b.y1 < above && Overlaps(b.x0, b.x1, at - kHalfWidth, at + kHalfWidth))
+        lo = std::max(lo, b.y1 - lowOff + (b.soft ? 0.2f : settings_.margin));
+    return lo;
+  };
+  if (dropping_) {
+    const Box& b = dropBox_;
+    const float past = b.x1 + kHalfWidth + kCatchRoom;
+    // Where the fall takes the hips in a moment, and what is under them then.
+    const float soon = x + speed * 0.2f;
+    const float ySoon = y + v.y * 0.2f - 0.5f * kGravity * 0.04f;
+    const bool floorNear = ySoon < floorAt(soon, b.y0) + 0.4f;
+    const bool resting = y < kLowestHips && std::abs(v.x) < 0.5f;
+    if (x > past || floorNear || resting) {
+      dropping_ = false;
+      if (active == 0) Act(Press::Sky, bm);
+      return x <= past;  // caught under it: keep clear of adding more until past
+    }
+    if (active > 0 && canPop) Act(Press::Pop, bm);
+    return true;
+  }
+  const float horizon = speed * settings_.lookAhead + 6.0f;
+  const Box* b = OverheadAhead(x, horizon, cruise);
+  if (!b) return false;
+  const float limit = b->y0 - kHeadRoom - settings_.margin;
+  const float entry = b->x0 - kHalfWidth - 0.3f;
+  if (x > entry) {
+    // Already under it (a box that came into sight late): down at once.
+    if (y > limit && canPop) {
+      dropping_ = true;
+      dropBox_ = *b;
+      Act(Press::Pop, bm);
+    } else if (active == 0 && y < std::max(floorAt(x, b->y0), kLowestHips) + 0.4f &&
+               (x > b->x1 || std::abs(v.x) < 0.5f)) {
+      // Past it, or come to rest on the ground under it (the only way on is up).
+      Act(Press::Sky, bm);
+    }
+    return true;
+  }
+  // Pops take a tap each; the fall starts with the last.
+  const float popping = reaction_ + static_cast<float>(active) * 0.045f + 0.05f;
+  const float later = FallHeightAt(x, y, v.x, v.y, popping + 0.1f, entry);
+  if (later <= limit) {
+    // Not yet. Keep a balloon or two, and none too young to pop when the moment comes.
+    const float toDrop = (entry - x) / speed - std::sqrt(2.0f * std::max(y - limit, 0.0f) / kGravity);
+    if (active < 1 || (active < 2 && toDrop > 1.7f)) {
+      if (y < cruise - 1.0f || active == 0) Act(Press::Sky, bm);
+    }
+    return true;
+  }
+  if (canPop || active == 0) {
+    dropping_ = true;
+    dropBox_ = *b;
+    if (active > 0) Act(Press::Pop, bm);
+  }
+  return true;
+}
+
 // --- flight ---------------------------------------------------------------------------------
 
 void Bot::ThinkFlight(BallonManager& bm, LevelManager& level) {
@@ -252,19 +404,22 @@ void Bot::ThinkFlight(BallonManager& bm, LevelManager& level) {
   const bool tutorialAdds =
       level.tutoIndex <= 1 && PlayerDataManager::playerData().CommonData.levelIndex <= 0;
   const bool canPop = !tutorialAdds && !poppable.empty();
-  // Highest balloon first: it is the one that meets what hangs overhead.
-  std::sort(poppable.begin(), poppable.end(), [](Ballon* a, Ballon* b) {
-    return a->Owner()->GetChild(0)->GetTransform().Position().y > b->Owner()->GetChild(0)->GetTransform().Position().y;
-  });
-  auto popOne = [&] {
-    for (Ballon* b : poppable)
-      if (TapBalloon(*b)) return true;
-    return false;
-  };
+
+  // A misjudged height: the error drifts, drawn afresh every little while.
+  float y = p.y;
+  if (misjudge_ > 0.0f) {
+    if (now_ - errorDrawnAt_ > 0.6) {
+      heightError_ = std::normal_distribution<float>(0.0f, misjudge_)(noise_);
+      errorDrawnAt_ = now_;
+    }
+    y += heightError_;
+  }
+
+  if (ThinkDrop(bm, p.x, y, v, cruise, lowOff, active, canPop)) return;
 
   if (band.hi >= cruise - 0.3f) {
     // Cruise under the ceiling with a few balloons to spare.
-    if (active < settings_.cruiseBalloons || (p.y < band.lo && active < 8)) TapSky();
+    if (active < settings_.cruiseBalloons || (y < band.lo && active < 8)) Act(Press::Sky, bm);
     return;
   }
 
@@ -274,17 +429,23 @@ void Bot::ThinkFlight(BallonManager& bm, LevelManager& level) {
   // Highest point if the balloons went now (a climb carries on for a moment), and lowest point of
   // a fall stopped by a balloon pressed now (it takes hold after a couple of frames).
   const float up = std::max(v.y, 0.0f), down = std::min(v.y, 0.0f);
-  const float apex = p.y + v.y * 0.15f + up * up / 18.0f;
-  const float bottom = p.y + down * 0.05f - down * down / 150.0f;
-  if ((apex > band.hi || p.y > band.hi - 0.2f) && canPop) {
-    popOne();
+  const float apex = y + v.y * 0.15f + up * up / 18.0f;
+  const float bottom = y + down * 0.05f - down * down / 150.0f;
+  if ((apex > band.hi || y > band.hi - 0.2f) && canPop) {
+    Act(Press::Pop, bm);
   } else if (bottom < band.lo + 0.6f && active == 0) {
-    TapSky();
-  } else if (p.y < band.lo && v.y < -2.0f && active < 3) {
-    TapSky();
-  } else if (active > 1 && p.y > mid && v.y > 0.5f && canPop) {
-    popOne();
+    Act(Press::Sky, bm);
+  } else if (y < band.lo && v.y < -2.0f && active < 3) {
+    Act(Press::Sky, bm);
+  } else if (active > 1 && y > mid && v.y > 0.5f && canPop) {
+    Act(Press::Pop, bm);
   }
+}
+
+void Bot::ThinkTapper(BallonManager& bm, LevelManager& level) {
+  if (bm.isGameover || !level.CanControl()) return;
+  if (now_ - lastTap_ < settings_.tapperPeriod) return;
+  TapAt(Vec2(kTapperX * static_cast<float>(Screen::Width()), kTapperY * static_cast<float>(Screen::Height())));
 }
 
 // --- every frame ----------------------------------------------------------------------------
@@ -296,8 +457,26 @@ void Bot::Think() {
   if (world.ActiveScene().BuildIndex() == 0) return;
   // Home, win, game over and the other screens: their own controls, pressed as a player would.
   if (UiAutomation::Think()) return;
+  BallonManager& bm = *BallonManager::Instance();
+  LevelManager& level = *LevelManager::Instance();
+  if (settings_.tapperPeriod > 0.0f) {
+    ThinkTapper(bm, level);
+    return;
+  }
   if (now_ - lastTap_ < kTapGap) return;
-  ThinkFlight(*BallonManager::Instance(), *LevelManager::Instance());
+  if (pending_ != Press::None) {
+    // Decided a moment ago; made now unless the flight has ended meanwhile.
+    if (now_ < pendingAt_) return;
+    const Press press = pending_;
+    pending_ = Press::None;
+    if (bm.isGameover || !level.CanControl()) return;
+    if (press == Press::Sky)
+      TapSky();
+    else
+      PopHighest(bm);
+    return;
+  }
+  ThinkFlight(bm, level);
 }
 
 }  // namespace bf::app

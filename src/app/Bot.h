@@ -1,4 +1,5 @@
 #pragma once
+#include <random>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -20,6 +21,13 @@ namespace bf::app {
 // breakable obstacles, the end's triggers) to keep the figure in a safe height band: cruising
 // under the balloons' ceiling where it can, hovering lower (popping and adding balloons) where
 // something hangs overhead.
+//
+// Its skill (0 to 1) stands for a human player: below 1 it reacts late (a press decided now lands
+// up to half a second later), misjudges the figure's height by a drifting error and looks less far
+// ahead. At 1 it is the sharp bot the levels are tuned against.
+//
+// The steady tapper (tapperPeriod > 0) is the player who never looks at the level: in flight it
+// taps one spot of the sky at a fixed rhythm, whatever is under it. A level it passes asks nothing.
 class Bot {
  public:
   struct Settings {
@@ -27,7 +35,14 @@ class Bot {
     float floorLookAhead = 1.1f; // the same for hazards below (the climb is quick)
     int cruiseBalloons = 4;
     float margin = 0.7f;         // clearance kept to a kill zone
+    float skill = 1.0f;
+    float tapperPeriod = 0.0f;   // seconds between the steady tapper's taps; 0: the reading bot
+    unsigned long seed = 1;      // of the skill's own noise, apart from the game's generator
   };
+  // The settings of a bot of this skill (clamped to [0, 1]); 1 gives the defaults.
+  static Settings ForSkill(float skill, unsigned long seed);
+  // Where the steady tapper taps: upper right of the screen, in [0, 1] from the top-left.
+  static constexpr float kTapperX = 0.85f, kTapperY = 0.12f;
 
   Bot();
   explicit Bot(Settings settings);
@@ -48,20 +63,43 @@ class Bot {
   };
 
   void ThinkFlight(BallonManager& bm, LevelManager& level);
+  // The next box ahead that reaches down into the cruising line; null when none is in sight.
+  const Box* OverheadAhead(float x, float horizon, float cruise) const;
+  // Hips height when the figure reaches `entryX` if every balloon went after `delay` seconds.
+  static float FallHeightAt(float x, float y, float vx, float vy, float delay, float entryX);
+  // Flying under something: true while the plan is handled (drop, glide, catch).
+  bool ThinkDrop(BallonManager& bm, float x, float y, const Vec3& v, float cruise, float lowOff, int active,
+                 bool canPop);
   void ScanLevel(LevelManager& level);
   Band CorridorAhead(float x, float y, float vx, float cruise, float lowOff, float highOff, bool includeSoft) const;
 
   bool TapAt(const Vec2& px);
   bool TapSky();
   bool TapBalloon(Ballon& b);
+  bool PopHighest(BallonManager& bm);
+  void ThinkTapper(BallonManager& bm, LevelManager& level);
+  // A press decided now; with a reaction time it is queued and made later.
+  enum class Press { None, Sky, Pop };
+  void Act(Press press, BallonManager& bm);
 
   Settings settings_;
+  float reaction_ = 0.0f;        // seconds from a decision to its press
+  float misjudge_ = 0.0f;        // spread of the height error, world units
+  std::mt19937 noise_;
+  float heightError_ = 0.0f;
+  double errorDrawnAt_ = -10.0;
+  Press pending_ = Press::None;
+  double pendingAt_ = 0.0;
   int taps_ = 0;
   double now_ = 0.0;
   double lastTap_ = -10.0;
   Ref<SceneObject> scannedLevel_;
   double scannedAt_ = -10.0;
   std::vector<Box> boxes_;
+  // A drop under an overhead box: every balloon popped, the figure glides under it and a new
+  // balloon catches it beyond.
+  bool dropping_ = false;
+  Box dropBox_{};
   // The distance end's challenge trigger: where and between which heights to fly through.
   float goalX_ = 1e9f, goalY0_ = -1e9f, goalY1_ = 1e9f;
 };

@@ -46,7 +46,10 @@ RunCounters* Counters() { return World::HasCurrent() ? World::Current().GetSyste
 void RunCounters::CountEnd() {
   if (endSinceHud_) return;
   endSinceHud_ = true;
-  if (distanceEnds++ == 0) gameOversBeforeFirstEnd = gameOvers;
+  if (distanceEnds++ == 0) {
+    gameOversBeforeFirstEnd = gameOvers;
+    if (playSince_ >= 0.0) firstEndSeconds = World::Current().time.time - playSince_;
+  }
 }
 
 void RunCounters::EndFrame() {
@@ -63,12 +66,18 @@ void RunCounters::EndFrame() {
   const SCREEN_TYPE screen = ui->currenScreen;
   const int now = static_cast<int>(screen);
   if (now != lastScreen_) {
-    if (screen == SCREEN_TYPE::GameOver) ++gameOvers;
+    if (screen == SCREEN_TYPE::GameOver && gameOvers++ == 0) {
+      BallonManager* bm = Balloons();
+      if (SceneObject* hips = bm ? bm->GetPlayerHips() : nullptr) firstGameOverX = hips->GetTransform().Position().x;
+    }
     if (screen == SCREEN_TYPE::Winscreen) {
       ++wins;
       CountEnd();
     }
-    if (screen == SCREEN_TYPE::Hud) endSinceHud_ = false;
+    if (screen == SCREEN_TYPE::Hud) {
+      endSinceHud_ = false;
+      if (playSince_ < 0.0) playSince_ = World::Current().time.time;
+    }
   }
   lastScreen_ = now;
 }
@@ -180,6 +189,14 @@ void AddGameStateFields() {
   StateReport::Set("gameOversBeforeFirstEnd", []() -> json {
     RunCounters* c = Counters();
     return c && c->gameOversBeforeFirstEnd >= 0 ? json(c->gameOversBeforeFirstEnd) : json(nullptr);
+  });
+  StateReport::Set("firstGameOverX", []() -> json {
+    RunCounters* c = Counters();
+    return c && c->gameOvers > 0 ? json(c->firstGameOverX) : json(nullptr);
+  });
+  StateReport::Set("firstEndSeconds", []() -> json {
+    RunCounters* c = Counters();
+    return c && c->firstEndSeconds >= 0.0 ? json(c->firstEndSeconds) : json(nullptr);
   });
 }
 

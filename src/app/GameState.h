@@ -14,12 +14,17 @@ class RunCounters : public EngineSystem {
   int distanceEnds = 0;
   // Game overs before the first distance end; -1 until there is one.
   int gameOversBeforeFirstEnd = -1;
+  // Where the figure's hips were at the first game over, and the seconds of play (game time
+  // since the flight first showed) until the first distance end; -1 until they happen.
+  float firstGameOverX = -1.0f;
+  double firstEndSeconds = -1.0;
 
  private:
   void CountEnd();
   int lastScreen_ = -1;
   bool inChallenge_ = false;
   bool endSinceHud_ = false;
+  double playSince_ = -1.0;
 };
 
 // The game's fields of the --state-out snapshot (level, screens, figure, tutorial, coins,

@@ -32,6 +32,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   cli.add_option("--assets", o.assetsDir, "assets folder")->check(CLI::ExistingDirectory);
   cli.add_option("--window", window, "window size WxH (default 540x960)");
   cli.add_flag("--autoplay", o.autoplay, "let the bot play");
+  auto* skillOpt = cli.add_option("--autoplay-skill", o.autoplaySkill, "the bot's skill from 0 to 1 (implies --autoplay)")
+                       ->check(CLI::Range(0.0f, 1.0f));
+  auto* tapperOpt = cli.add_option("--autoplay-tapper", o.autoplayTapper,
+                                   "the bot taps one spot of the sky every SECONDS without looking (implies --autoplay)")
+                        ->check(CLI::Range(0.1f, 60.0f));
   cli.add_flag("--fixed-step", o.fixedStep, "windowed too: advance 1/60 s per frame, so a run replays exactly");
   auto* levelOpt = cli.add_option("--level", level, "start at this level index (development)")->check(CLI::NonNegativeNumber);
   cli.add_flag("--debug", o.debug, "show the debug log and the debug panel");
@@ -55,6 +60,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   if (*maxWallOpt) o.maxWallSeconds = maxWall;
   if (*seedOpt) o.seed = seed;
   if (*levelOpt) o.level = level;
+  if (*skillOpt || *tapperOpt) o.autoplay = true;
+  if (*skillOpt && *tapperOpt) {
+    error = "--autoplay-skill and --autoplay-tapper: the steady tapper has no skill, give one of them";
+    return std::nullopt;
+  }
   if (*languageOpt) {
     auto name = KnownLanguageName(o.language);
     if (!name) {

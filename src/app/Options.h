@@ -21,6 +21,8 @@ struct Options {
   int windowWidth = 540;
   int windowHeight = 960;
   bool autoplay = false;
+  float autoplaySkill = 1.0f;   // the bot's skill, 0 to 1
+  float autoplayTapper = 0.0f;  // > 0: the bot is the steady tapper, one tap every so many seconds
   bool fixedStep = false;
   std::optional<int> level;
   bool debug = false;

@@ -95,7 +95,11 @@ bool Runner::Setup(std::string& error) {
     return false;
   }
   AddStateFields();
-  if (opt_.autoplay) bot_ = std::make_unique<Bot>();
+  if (opt_.autoplay) {
+    Bot::Settings bs = Bot::ForSkill(opt_.autoplaySkill, opt_.seed.value_or(1));
+    bs.tapperPeriod = opt_.autoplayTapper;
+    bot_ = std::make_unique<Bot>(bs);
+  }
   if (recorder_)
     Input::SetInjectionObserver([this](const Input::Injected& e) {
       recorder_->Observe(world_->time.unscaledTime, e, Screen::Width(), Screen::Height());

@@ -253,6 +253,7 @@ ART = {
     "Spikes": ("Templates/Hazards/Spikes", 6.0),
     "SpikesWide": ("Templates/Hazards/SpikesWide", 12.0),
     "SpikesCeiling": ("Templates/Hazards/SpikesCeiling", 6.0),
+    "SpikesCeilingShort": ("Templates/Hazards/SpikesCeilingShort", 3.0),
     "Saw": ("Templates/Hazards/Saw", 2.8),
     "HangingSaw": ("Templates/Hazards/HangingSaw", 2.8),
     "Water": ("Templates/Hazards/Water", 20.0),
@@ -271,7 +272,7 @@ ART = {
 }
 # Placeholders stand in for missing art under the same names; their sizes differ, so rows are
 # laid out with the width of whichever template is used.
-PLACEHOLDER_OF = {"FanTall": "Fan", "HangingSaw": "Saw", "SpikesWide": "Spikes", "SpikesCeiling": "Spikes", "Crates": "Breakable",
+PLACEHOLDER_OF = {"FanTall": "Fan", "HangingSaw": "Saw", "SpikesWide": "Spikes", "SpikesCeiling": "Spikes", "SpikesCeilingShort": "Spikes", "Crates": "Breakable",
                   "GlassWall": "Breakable", "Block": "Breakable", "StartPad": "StartItemFlag",
                   "StartPlatform": "StartItemFlag", "StartPost": "StartItemBanner"}
 PLACEHOLDER_WIDTH = {"Spikes": 4.0, "Water": 8.0, "Lava": 8.0, "Breakable": 1.6}
@@ -342,11 +343,11 @@ class Level:
             self.add(kind, (x + w * i + w / 2, 0, 0))
         return x + w * n
 
-    def ceiling(self, x, y, n=1):
+    def ceiling(self, x, y, n=1, kind="SpikesCeiling"):
         """Spikes hanging with their points down to height y."""
-        w = width("SpikesCeiling")
+        w = width(kind)
         for i in range(n):
-            self.add("SpikesCeiling", (x + w * i + w / 2, y + 1.6, 0))
+            self.add(kind, (x + w * i + w / 2, y + 1.6, 0))
         return x + w * n
 
     def pool(self, x, kind="Water"):
@@ -430,7 +431,7 @@ class Level:
 
 # Where each section is flown: "high" ones under the balloon ceiling, "low" ones below something
 # that hangs from above. Between the two the figure needs room to fall or climb.
-GAP_STEP = 6.0  # x from the lower column of a gap to the upper one
+GAP_STEP = 8.0  # x from the lower column of a gap to the upper one
 HIGH = {"spikes", "pool", "lava", "tower", "fan_down", "teleport"}
 LOW = {"hanging", "overhang", "gap", "fan_spikes"}
 
@@ -477,29 +478,25 @@ def section(lv, kind, x, vertical, difficulty):
         lv.coins(end + 4, bottom - 3, n=3, dx=2)
         return end
     if kind == "ceiling":
-        # Pops the balloons of a figure that cruises at the top, no more: no lower than 18, since a
-        # balloon climbs about 9 units before it may be popped
-        bottom = (19.5 - min(d * 0.15, 1.5)) if not vertical else top + 3.0
-        # at most two pieces: under a longer run the hover has to hold for several balloon lives
+        # Over the cruising figure's head: it pops the balloons of a figure at the top, no more.
+        bottom = top + 4.5
         end = lv.ceiling(x, bottom, n=1 + min(d // 6, 1))
-        lv.coins(end + 4, bottom - 3, n=4)
+        lv.coins(end + 4, top - 1, n=4)
         return end
     if kind == "overhang":
-        # A low passage: ceiling spikes over water, flown under in a glide.
+        # A low passage: a short overhang reaching into the cruising line, water beyond it. The
+        # glide under it ends over the water unless a balloon catches the figure in time.
         bottom = top + 1.8 - min(d * 0.06, 1.0)
-        n = 1
-        w = width("SpikesCeiling") * n
-        pw = width("Water")
-        lv.pool(x)
-        lv.ceiling(x + (pw - w) / 2, bottom, n=n)
-        lv.coins(x + pw + 3, top - 2, n=3, dx=2)
-        return x + pw
+        end = lv.ceiling(x, bottom, n=1, kind="SpikesCeilingShort")
+        end = lv.pool(end + 1.5)
+        lv.coins(end + 3, top - 2, n=3, dx=2)
+        return end
     if kind == "gap":
         # A saw column from the ground and one from above with a narrow way between them.
         # The way is flown in a fall, which drops about fifteen units under one saw column, so the
         # gap narrows from below: the lower column grows with the difficulty.
         hi = top + 1.8 - min(d * 0.06, 1.0)
-        lo = floor + 5.0 + min(d * 0.5, 6.0) + rng.uniform(0.0, 1.0)
+        lo = floor + 4.0 + min(d * 0.3, 4.0) + rng.uniform(0.0, 1.0)
         # The lower column stands first: stay up over it, then sink under the upper one.
         if vertical:
             lv.column(x + 1.4, lo - 12.0, lo - 1.4)
@@ -508,13 +505,14 @@ def section(lv, kind, x, vertical, difficulty):
         lv.hanging(x + 1.4 + GAP_STEP, hi, top + 12)
         return x + GAP_STEP + width("Saw")
     if kind == "fan_spikes":
-        # Wind under ceiling spikes: balloons at the top are blown up into them, over spikes.
-        w = width("SpikesWide")
-        if not vertical:
-            lv.spikes(x, 1, wide=True)
-        lv.fan(x + w / 2 - width("Fan") / 2, "up", tall=True, y=floor)
-        lv.ceiling(x + w / 2 - width("SpikesCeiling") / 2, top + 6.0, n=1)
-        return x + w
+        # Wind under ceiling spikes: balloons at the top are blown up into them. The way through
+        # is a glide without balloons, caught again before the spikes beyond.
+        fw = width("Fan")
+        lv.fan(x, "up", tall=True, y=floor)
+        lv.ceiling(x + fw / 2 - width("SpikesCeilingShort") / 2, top + 7.0, n=1, kind="SpikesCeilingShort")
+        if vertical:
+            return x + fw
+        return lv.spikes(x + fw + 2.5, 1)
     if kind == "fan":
         end = lv.fan(x, "up", y=floor)
         lv.coins(x + 1, floor + 14, n=3, dx=2, arc=1)

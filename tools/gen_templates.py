@@ -836,7 +836,7 @@ def make_hazards():
     pool("Lava", 20.0, M["lava"], M["lavaTop"], [bubbles, obj("Crust", children=rocks)])
 
 
-def make_fan(name="Fan", height=12.0):
+def make_fan(name="Fan", height=12.0, wind_width=3.2):
     blades = [vis("Blade%d" % i, "roundedbox", M["fanBlade"], (math.cos(math.radians(a)) * 0.42, 0,
                                                                 math.sin(math.radians(a)) * 0.42),
                   [0.8, 0.05, 0.3], rot=[0, -a, 12]) for i, a in enumerate((0, 120, 240))]
@@ -845,7 +845,7 @@ def make_fan(name="Fan", height=12.0):
                      sizeOverLifetime=[0.6, 1.2], material=M["fxWind"],
                      colorOverLifetimeStart="#ffffffc0", colorOverLifetimeEnd="#ffffff00")
     root = obj(name, tag="Fan", comps=[
-        box_collider((3.2, height, 6.0), (0, height / 2 + 0.6, 0), trigger=True),
+        box_collider((wind_width, height, 6.0), (0, height / 2 + 0.6, 0), trigger=True),
         {"type": "Fan", "strenght": 3.0, "directionOjb": "#%s/Direction" % name}], children=[
         obj("Housing", comps=[box_collider((2.4, 0.6, 2.4), (0, 0.3, 0))], children=[
             vis("Body", "cylinder", M["fanBody"], (0, 0.25, 0), [2.2, 0.25, 2.2]),
@@ -1026,18 +1026,19 @@ def make_high_hazards():
 
     # ceiling spikes: a purple rock slab with long pink stalactites pointing down; the kill zone
     # is the slab and the points (the object is turned upside down, so the points go to -y)
-    width, depth = 6.0, 3.0
-    kids = [vis("Slab", "roundedbox", M["rockPurple"], (0, 0.35, 0), [width + 0.3, 0.7, depth])]
-    points = []
-    for i in range(int(width / 0.75)):
-        x = -width / 2 + 0.375 + i * 0.75
-        tall = 1.2 if i % 2 == 0 else 0.9
-        points.append(vis("Point%d" % i, "cone", M["stalactite"], (x, 0.7 + tall / 2, -0.6), [0.55, tall, 0.55]))
-        points.append(vis("Back%d" % i, "cone", M["stalactite"], (x, 0.7 + 0.4, 0.7), [0.5, 0.8, 0.5]))
-    kids.append(obj("Points", children=points))
-    write("Templates/Hazards/SpikesCeiling", template(obj(
-        "SpikesCeiling", tag="Killzone", rot=[0, 0, 180],
-        comps=[box_collider((width, 1.6, depth), (0, 0.8, 0))], children=kids)))
+    for name, width in (("SpikesCeiling", 6.0), ("SpikesCeilingShort", 3.0)):
+        depth = 3.0
+        kids = [vis("Slab", "roundedbox", M["rockPurple"], (0, 0.35, 0), [width + 0.3, 0.7, depth])]
+        points = []
+        for i in range(int(width / 0.75)):
+            x = -width / 2 + 0.375 + i * 0.75
+            tall = 1.2 if i % 2 == 0 else 0.9
+            points.append(vis("Point%d" % i, "cone", M["stalactite"], (x, 0.7 + tall / 2, -0.6), [0.55, tall, 0.55]))
+            points.append(vis("Back%d" % i, "cone", M["stalactite"], (x, 0.7 + 0.4, 0.7), [0.5, 0.8, 0.5]))
+        kids.append(obj("Points", children=points))
+        write("Templates/Hazards/" + name, template(obj(
+            name, tag="Killzone", rot=[0, 0, 180],
+            comps=[box_collider((width, 1.6, depth), (0, 0.8, 0))], children=kids)))
 
     # a saw hanging on a chain: orange hub, the chain runs up to whatever holds it
     teeth = []
@@ -1057,7 +1058,7 @@ def make_high_hazards():
                                                         children=[blade, obj("Chain", children=links)])))
 
     # a fan whose wind reaches the cruising line (it blows balloons up into what hangs above it)
-    make_fan("FanTall", 24.0)
+    make_fan("FanTall", 24.0, wind_width=2.4)
 
 
 def main():

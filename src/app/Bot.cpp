@@ -10,6 +10,7 @@
 #include "level/LevelManager.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/canvas/EventSystem.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -37,7 +38,8 @@ constexpr float kBalloonRadius = 0.7f;
 // The figure's reach above its hips without balloons (head), and half its width.
 constexpr float kHeadRoom = 1.4f;
 constexpr float kHalfWidth = 0.8f;
-constexpr float kGravity = 9.81f;
+// Gravity as the falling figure feels it (the ragdoll sinks a little faster than a stone).
+constexpr float kGravity = 10.5f;
 // Room past an overhead box before a new balloon may lift the figure again.
 constexpr float kCatchRoom = 0.4f;
 
@@ -228,7 +230,7 @@ void Bot::ScanLevel(LevelManager& level) {
     for (size_t i = 0; i < solid; ++i) {
       const Box b = boxes_[i];
       if (b.soft || !Overlaps(b.x0, b.x1, fan.x0, fan.x1) || b.y0 < 4.0f || b.y0 > fan.y1 + 4.0f) continue;
-      boxes_.push_back(Box{fan.x0 - 0.5f, fan.x1 + 0.5f, b.y0 - push - 2.6f, b.y1, false});
+      boxes_.push_back(Box{fan.x0 - 0.2f, fan.x1 + 0.2f, b.y0 - push - 2.6f, b.y1, false});
     }
   // The distance end: its challenge trigger has to be flown through, not over.
   if (SceneObject* end = level.endObject.Get()) {
@@ -282,7 +284,9 @@ Bot::Band Bot::CorridorAhead(float x, float y, float vx, float cruise, float low
 const Bot::Box* Bot::OverheadAhead(float x, float horizon, float cruise) const {
   const Box* best = nullptr;
   for (const Box& b : boxes_) {
-    if (b.soft || b.y0 < 4.0f || b.y0 - kHeadRoom > cruise + 0.3f) continue;
+    // Higher than the cruising head, it only pops balloons.
+    // Below the cruising line (the lower half of a gap) it is flown over.
+    if (b.soft || b.y0 < 4.0f || b.y0 > cruise + kHeadRoom + 0.2f || b.y1 < cruise + 0.5f) continue;
     if (b.x1 + kHalfWidth + kCatchRoom < x || b.x0 - x > horizon) continue;
     if (!best || b.x0 < best->x0) best = &b;
   }
@@ -301,7 +305,8 @@ float Bot::FallHeightAt(float x, float y, float vx, float vy, float delay, float
 
 bool Bot::ThinkDrop(BallonManager& bm, float x, float y, const Vec3& v, float cruise, float lowOff, int active,
                     bool canPop) {
-  const float speed = std::max(v.x, 2.5f);
+  pace_ += (std::clamp(v.x, 0.0f, 8.0f) - pace_) * 0.05f;
+  const float speed = std::max(pace_, 2.5f);
   // What lies below the way: the lowest the hips may sink to at x. Bare ground is no danger: the
   // figure may land on it and slide on.
   auto floorAt = [&](float at, float above) {
@@ -320,6 +325,8 @@ bool Bot::ThinkDrop(BallonManager& bm, float x, float y, const Vec3& v, float cr
     const bool floorNear = ySoon < floorAt(soon, b.y0) + 0.4f;
     const bool resting = y < kLowestHips && std::abs(v.x) < 0.5f;
     if (x > past || floorNear || resting) {
+      Log::Info("bot: catch at x " + std::to_string(x) + " y " + std::to_string(y) + " vy " + std::to_string(v.y) +
+                (x > past ? " past" : floorNear ? " floor" : " resting"));
       dropping_ = false;
       if (active == 0) Act(Press::Sky, bm);
       return x <= past;  // caught under it: keep clear of adding more until past
@@ -345,9 +352,9 @@ bool Bot::ThinkDrop(BallonManager& bm, float x, float y, const Vec3& v, float cr
     }
     return true;
   }
-  // Pops take a tap each; the fall starts with the last.
-  const float popping = reaction_ + static_cast<float>(active) * 0.045f + 0.05f;
-  const float later = FallHeightAt(x, y, v.x, v.y, popping + 0.1f, entry);
+  // The figure sinks from the first pop on (the springs let go at once), so the fall starts with
+  // the press.
+  const float later = FallHeightAt(x, y, speed, std::clamp(v.y, -15.0f, 15.0f), reaction_ + 0.05f, entry);
   if (later <= limit) {
     // Not yet. Keep a balloon or two, and none too young to pop when the moment comes.
     const float toDrop = (entry - x) / speed - std::sqrt(2.0f * std::max(y - limit, 0.0f) / kGravity);
@@ -357,6 +364,9 @@ bool Bot::ThinkDrop(BallonManager& bm, float x, float y, const Vec3& v, float cr
     return true;
   }
   if (canPop || active == 0) {
+    Log::Info("bot: drop at x " + std::to_string(x) + " y " + std::to_string(y) + " for box x " +
+              std::to_string(b->x0) + ".." + std::to_string(b->x1) + " y0 " + std::to_string(b->y0) + " balloons " +
+              std::to_string(active));
     dropping_ = true;
     dropBox_ = *b;
     if (active > 0) Act(Press::Pop, bm);

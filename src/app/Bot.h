@@ -99,6 +99,7 @@ class Bot {
   // A drop under an overhead box: every balloon popped, the figure glides under it and a new
   // balloon catches it beyond.
   bool dropping_ = false;
+  float pace_ = 4.5f;  // forward speed, smoothed: a coin's tug jolts the hips for a moment
   Box dropBox_{};
   // The distance end's challenge trigger: where and between which heights to fly through.
   float goalX_ = 1e9f, goalY0_ = -1e9f, goalY1_ = 1e9f;

@@ -647,7 +647,11 @@ def switch_room(done, next_kind, p):
     free fall and the climb a balloon's first second."""
     if next_kind is None:
         return 0.0
-    if (done in HIGH and next_kind in LOW) or (done in LOW and next_kind in HIGH) or (done in LOW and next_kind in LOW):
+    if done in LOW and next_kind in LOW:
+        # a balloon cannot be popped in its first 1.5 s: the catch after one has to be poppable
+        # before the next drop
+        return 2.5 * p
+    if (done in HIGH and next_kind in LOW) or (done in LOW and next_kind in HIGH):
         return 1.5 * p
     return 0.0
 

@@ -286,7 +286,7 @@ const Bot::Box* Bot::OverheadAhead(float x, float horizon, float cruise) const {
   for (const Box& b : boxes_) {
     // Higher than the cruising head, it only pops balloons.
     // Below the cruising line (the lower half of a gap) it is flown over.
-    if (b.soft || b.y0 < 4.0f || b.y0 > cruise + kHeadRoom + 0.2f || b.y1 < cruise + 0.5f) continue;
+    if (b.soft || b.y0 < 4.0f || b.y0 > cruise + kHeadRoom + 0.2f || b.y1 < cruise - 0.5f) continue;
     if (b.x1 + kHalfWidth + kCatchRoom < x || b.x0 - x > horizon) continue;
     if (!best || b.x0 < best->x0) best = &b;
   }
@@ -300,7 +300,7 @@ float Bot::FallHeightAt(float x, float y, float vx, float vy, float delay, float
   if (t <= delay) return y + vy * std::max(t, 0.0f);
   const float y0 = y + vy * delay;
   const float f = t - delay;
-  return y0 + std::min(vy, 0.0f) * f - 0.5f * kGravity * f * f;
+  return y0 + vy * f - 0.5f * kGravity * f * f;
 }
 
 bool Bot::ThinkDrop(BallonManager& bm, float x, float y, const Vec3& v, float cruise, float lowOff, int active,
@@ -354,7 +354,9 @@ bool Bot::ThinkDrop(BallonManager& bm, float x, float y, const Vec3& v, float cr
   }
   // The figure sinks from the first pop on (the springs let go at once), so the fall starts with
   // the press.
-  const float later = FallHeightAt(x, y, speed, std::clamp(v.y, -15.0f, 15.0f), reaction_ + 0.05f, entry);
+  // Many balloons take a while to pop, one tap each, and hold the figure up meanwhile.
+  const float popping = static_cast<float>(std::max(active - 2, 0)) * static_cast<float>(kTapGap);
+  const float later = FallHeightAt(x, y, speed, std::clamp(v.y, -15.0f, 15.0f), reaction_ + popping + 0.05f, entry);
   if (later <= limit) {
     // Not yet. Keep a balloon or two, and none too young to pop when the moment comes.
     const float toDrop = (entry - x) / speed - std::sqrt(2.0f * std::max(y - limit, 0.0f) / kGravity);
@@ -426,10 +428,13 @@ void Bot::ThinkFlight(BallonManager& bm, LevelManager& level) {
   }
 
   if (ThinkDrop(bm, p.x, y, v, cruise, lowOff, active, canPop)) return;
+  // Something to sink under comes soon: no more balloons than the cruise needs (each one is a pop).
+  const bool underSoon = OverheadAhead(p.x, std::max(pace_, 2.5f) * settings_.lookAhead * 2.0f + 6.0f, cruise);
+  const int most = underSoon ? settings_.cruiseBalloons : 8;
 
   if (band.hi >= cruise - 0.3f) {
     // Cruise under the ceiling with a few balloons to spare.
-    if (active < settings_.cruiseBalloons || (y < band.lo && active < 8)) Act(Press::Sky, bm);
+    if (active < settings_.cruiseBalloons || (y < band.lo && active < most)) Act(Press::Sky, bm);
     return;
   }
 

@@ -512,7 +512,7 @@ def section(lv, kind, x, vertical, difficulty):
         lv.ceiling(x + fw / 2 - width("SpikesCeilingShort") / 2, top + 7.0, n=1, kind="SpikesCeilingShort")
         if vertical:
             return x + fw
-        return lv.spikes(x + fw + 2.5, 1)
+        return lv.spikes(x + fw + 5.0, 1)
     if kind == "fan":
         end = lv.fan(x, "up", y=floor)
         lv.coins(x + 1, floor + 14, n=3, dx=2, arc=1)
@@ -621,7 +621,8 @@ def normals(p):
         lv = Level(f"Level_{n:02d}", length, vertical=vertical, rivals=rivals, seed=100 + n)
         known += [k for k in plan if k not in known]
         step = max(4.6 - 0.12 * i, 3.2) * p  # obstacles come closer as the levels go on
-        mix = [k for k in known if k in VERTICAL_KINDS] if vertical else known
+        # the balloon-popping ceiling is taught on its own; in a mix a pop under it comes too late
+        mix = [k for k in known if k in VERTICAL_KINDS] if vertical else [k for k in known if k != "ceiling"]
         lv.plan = lay_out(lv, plan, n, step, p, mix)
         specs.append(("Normal", lv))
     return specs
@@ -635,9 +636,9 @@ def hards(p):
         vertical = n in (2, 5)
         rivals = n in (3, 6)
         lv = Level(f"Hard_{n:02d}", length, vertical=vertical, rivals=rivals, seed=500 + n)
-        mix = VERTICAL_KINDS if vertical else [k for k in ALL_KINDS if k != "coins"]
+        mix = VERTICAL_KINDS if vertical else [k for k in ALL_KINDS if k not in ("coins", "ceiling")]
         plan = ["gap", "hanging", "gap"] if vertical else ["gap", "overhang", "fan_spikes", "gap"]
-        lv.plan = lay_out(lv, plan, 12 + n, 3.0 * p, p, mix)
+        lv.plan = lay_out(lv, plan, 8 + n, 3.0 * p, p, mix)
         specs.append(("Hard", lv))
     return specs
 

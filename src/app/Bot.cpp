@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flight/Ballon.h"
+#include "flight/BallonCollider.h"
 #include "flight/BallonManager.h"
 #include "flight/Fan.h"
 #include "flight/LightObstacle.h"
@@ -149,6 +150,7 @@ bool Bot::PopHighest(BallonManager& bm) {
   });
   for (Ballon* b : poppable)
     if (TapBalloon(*b)) return true;
+  Log::Info("bot: no balloon to press of " + std::to_string(poppable.size()));
   return false;
 }
 
@@ -172,10 +174,16 @@ bool Bot::TapBalloon(Ballon& b) {
   const Vec3 s = cam->WorldToScreenPoint(body->GetTransform().Position());
   if (s.z <= 0.0f) return false;
   const Vec2 px(s.x, s.y);
-  // Only a press that would land on this balloon (and not on one in front of it).
+  // Only a press that pops a balloon of the player's: this one, or one of them in front of it
+  // (balloons bunch up, and a press on the bunch pops the front one).
   const Ray r = cam->ScreenPointToRay(px);
   RaycastHit hit;
-  if (!Physics::Raycast(r.origin, r.direction, 100000.0f, kBalloonMask, hit) || hit.gameObject != body) return false;
+  if (!Physics::Raycast(r.origin, r.direction, 100000.0f, kBalloonMask, hit)) return false;
+  if (hit.gameObject != body) {
+    const BallonCollider* c = hit.gameObject ? hit.gameObject->GetComponent<BallonCollider>() : nullptr;
+    const Ballon* front = c ? c->linkedBallon.Get() : nullptr;
+    if (!front || front->isInvulnerable || front->IsPopping() || front->fakeLinked) return false;
+  }
   return TapAt(px);
 }
 
@@ -356,8 +364,10 @@ bool Bot::ThinkDrop(BallonManager& bm, float x, float y, const Vec3& v, float cr
   // the press.
   // Many balloons take a while to pop, one tap each, and hold the figure up meanwhile.
   const float popping = static_cast<float>(std::max(active - 2, 0)) * static_cast<float>(kTapGap);
-  const float later = FallHeightAt(x, y, speed, std::clamp(v.y, -15.0f, 15.0f), reaction_ + popping + 0.05f, entry);
-  if (later <= limit) {
+  // Aimed a little under the limit: a coin's tug or a gust can speed the figure up on the way.
+  const float later = FallHeightAt(x, y, std::max(speed, std::min(v.x, 8.0f)), std::clamp(v.y, -15.0f, 15.0f),
+                                   reaction_ + popping + 0.05f, entry);
+  if (later <= limit - 0.8f) {
     // Not yet. Keep a balloon or two, and none too young to pop when the moment comes.
     const float toDrop = (entry - x) / speed - std::sqrt(2.0f * std::max(y - limit, 0.0f) / kGravity);
     if (active < 1 || (active < 2 && toDrop > 1.7f)) {

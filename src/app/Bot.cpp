@@ -442,6 +442,9 @@ void Bot::ThinkFlight(BallonManager& bm, LevelManager& level) {
   const bool underSoon = OverheadAhead(p.x, std::max(pace_, 2.5f) * settings_.lookAhead * 2.0f + 6.0f, cruise);
   const int most = underSoon ? settings_.cruiseBalloons : 8;
 
+  // A balloon caught a fast fall: more now would be torn off (a string pops past 7 units).
+  if (v.y < -8.0f && active >= 1) return;
+
   if (band.hi >= cruise - 0.3f) {
     // Cruise under the ceiling with a few balloons to spare.
     if (active < settings_.cruiseBalloons || (y < band.lo && active < most)) Act(Press::Sky, bm);

@@ -436,6 +436,15 @@ HIGH = {"spikes", "pool", "lava", "tower", "fan_down", "teleport"}
 LOW = {"hanging", "overhang", "gap", "fan_spikes"}
 
 
+def hanging_bottom(top, d, vertical):
+    """Lowest point of what hangs into the cruising line. Sinking under a saw column takes a fall
+    that loses about fifteen units of height; high up there is no ground to end it, so a vertical
+    level's saws reach less deep."""
+    if vertical:
+        return top + 2.4 - min(d * 0.04, 0.6)
+    return top + 1.8 - min(d * 0.06, 1.0)
+
+
 def section(lv, kind, x, vertical, difficulty):
     """Places one obstacle group at x; returns the x where it ends.
 
@@ -473,7 +482,7 @@ def section(lv, kind, x, vertical, difficulty):
     if kind == "hanging":
         # The lowest saw reaches the cruising figure: sink under it. A fall under a saw loses
         # about fifteen units of height, so it cannot hang much lower.
-        bottom = top + 1.8 - min(d * 0.06, 1.0)
+        bottom = hanging_bottom(top, d, vertical)
         end = lv.hanging(x + 1.4, bottom, top + 12)
         lv.coins(end + 4, bottom - 3, n=3, dx=2)
         return end
@@ -486,7 +495,7 @@ def section(lv, kind, x, vertical, difficulty):
     if kind == "overhang":
         # A low passage: a short overhang reaching into the cruising line, water beyond it. The
         # glide under it ends over the water unless a balloon catches the figure in time.
-        bottom = top + 1.8 - min(d * 0.06, 1.0)
+        bottom = hanging_bottom(top, d, vertical)
         end = lv.ceiling(x, bottom, n=1, kind="SpikesCeilingShort")
         end = lv.pool(end + 1.5)
         lv.coins(end + 3, top - 2, n=3, dx=2)
@@ -495,7 +504,7 @@ def section(lv, kind, x, vertical, difficulty):
         # A saw column from the ground and one from above with a narrow way between them.
         # The way is flown in a fall, which drops about fifteen units under one saw column, so the
         # gap narrows from below: the lower column grows with the difficulty.
-        hi = top + 1.8 - min(d * 0.06, 1.0)
+        hi = hanging_bottom(top, d, vertical)
         lo = floor + 4.0 + min(d * 0.3, 4.0) + rng.uniform(0.0, 1.0)
         # The lower column stands first: stay up over it, then sink under the upper one.
         if vertical:

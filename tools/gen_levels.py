@@ -622,12 +622,16 @@ ALL_KINDS = ["spikes", "pool", "saw", "tower", "ceiling", "hanging", "overhang",
 VERTICAL_KINDS = ["tower", "hanging", "gap", "wall", "coins", "saw"]
 
 
+# Layouts whose random mix was redrawn: the first draw asked for a fall the figure cannot make.
+LAYOUT_SEEDS = {}
+
+
 def normals(p):
     specs, known = [], []
     for n, plan, vertical, rivals in NORMAL_PLANS:
         i = n - 1
         length = (38 + 3 * i) * p
-        lv = Level(f"Level_{n:02d}", length, vertical=vertical, rivals=rivals, seed=100 + n)
+        lv = Level(f"Level_{n:02d}", length, vertical=vertical, rivals=rivals, seed=LAYOUT_SEEDS.get(f"Level_{n:02d}", 100 + n))
         known += [k for k in plan if k not in known]
         step = max(4.6 - 0.12 * i, 3.2) * p  # obstacles come closer as the levels go on
         # the balloon-popping ceiling is taught on its own; in a mix a pop under it comes too late
@@ -644,7 +648,7 @@ def hards(p):
         length = (60 + 4 * i) * p
         vertical = n in (2, 5)
         rivals = n in (3, 6)
-        lv = Level(f"Hard_{n:02d}", length, vertical=vertical, rivals=rivals, seed=500 + n)
+        lv = Level(f"Hard_{n:02d}", length, vertical=vertical, rivals=rivals, seed=LAYOUT_SEEDS.get(f"Hard_{n:02d}", 500 + n))
         mix = VERTICAL_KINDS if vertical else [k for k in ALL_KINDS if k not in ("coins", "ceiling")]
         plan = ["gap", "hanging", "gap"] if vertical else ["gap", "overhang", "fan_spikes", "gap"]
         lv.plan = lay_out(lv, plan, 8 + n, 3.0 * p, p, mix)

@@ -365,7 +365,7 @@ bool Bot::ThinkDrop(BallonManager& bm, float x, float y, const Vec3& v, float cr
   // Many balloons take a while to pop, one tap each, and hold the figure up meanwhile.
   const float popping = static_cast<float>(std::max(active - 2, 0)) * static_cast<float>(kTapGap);
   // Aimed a little under the limit: a coin's tug or a gust can speed the figure up on the way.
-  const float later = FallHeightAt(x, y, std::max(speed, std::min(v.x, 8.0f)), std::clamp(v.y, -15.0f, 15.0f),
+  const float later = FallHeightAt(x, y, std::max(speed, std::min(v.x, 8.0f)), std::clamp(v.y, -15.0f, 1.5f),
                                    reaction_ + popping + 0.05f, entry);
   if (later <= limit - 0.8f) {
     // Not yet. Keep a balloon or two, and none too young to pop when the moment comes.

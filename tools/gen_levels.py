@@ -613,17 +613,20 @@ NORMAL_PLANS = [
     (8, ["fan_down", "gap", "fan_spikes", "overhang", "hanging", "tower", "gap"], False, False),
     (9, ["gap", "tower", "hanging", "gap", "wall", "gap"], True, False),
     (10, ["hanging", "tower", "gap", "overhang", "fan_spikes", "lava"], False, True),
-    (11, ["gap", "overhang", "gap", "tower", "hanging", "fan_spikes", "gap"], False, False),
+    (11, ["gap", "overhang", "tower", "gap", "hanging", "fan_spikes", "spikes", "gap"], False, False),
     (12, ["gap", "hanging", "tower", "gap", "hanging", "gap"], True, False),
 ]
 ALL_KINDS = ["spikes", "pool", "saw", "tower", "ceiling", "hanging", "overhang", "fan", "fan_spikes", "wall",
              "gap", "teleport", "lava", "fan_back", "fan_down", "coins"]
+# Shown in the levels that teach them, left out of the random mixes: under the balloon-popping
+# ceiling a pop comes too late to matter, and a backward gust puts a drop's timing out.
+TAUGHT_ALONE = ("ceiling", "fan_back")
 # Vertical levels have no ground in view: their sections live in the band under the ceiling.
 VERTICAL_KINDS = ["tower", "hanging", "gap", "wall", "coins", "saw"]
 
 
 # Layouts whose random mix was redrawn: the first draw asked for a fall the figure cannot make.
-LAYOUT_SEEDS = {}
+LAYOUT_SEEDS = {"Level_10": 1110, "Level_12": 1112, "Hard_02": 4502, "Hard_03": 2503, "Hard_06": 1506, "Level_11": 111}
 
 
 def normals(p):
@@ -635,7 +638,7 @@ def normals(p):
         known += [k for k in plan if k not in known]
         step = max(4.6 - 0.12 * i, 3.2) * p  # obstacles come closer as the levels go on
         # the balloon-popping ceiling is taught on its own; in a mix a pop under it comes too late
-        mix = [k for k in known if k in VERTICAL_KINDS] if vertical else [k for k in known if k != "ceiling"]
+        mix = [k for k in known if k in VERTICAL_KINDS] if vertical else [k for k in known if k not in TAUGHT_ALONE]
         lv.plan = lay_out(lv, plan, n, step, p, mix)
         specs.append(("Normal", lv))
     return specs
@@ -649,7 +652,7 @@ def hards(p):
         vertical = n in (2, 5)
         rivals = n in (3, 6)
         lv = Level(f"Hard_{n:02d}", length, vertical=vertical, rivals=rivals, seed=LAYOUT_SEEDS.get(f"Hard_{n:02d}", 500 + n))
-        mix = VERTICAL_KINDS if vertical else [k for k in ALL_KINDS if k not in ("coins", "ceiling")]
+        mix = VERTICAL_KINDS if vertical else [k for k in ALL_KINDS if k not in TAUGHT_ALONE + ("coins",)]
         plan = ["gap", "hanging", "gap"] if vertical else ["gap", "overhang", "fan_spikes", "gap"]
         lv.plan = lay_out(lv, plan, 8 + n, 3.0 * p, p, mix)
         specs.append(("Hard", lv))

@@ -603,12 +603,12 @@ def tutorials(p):
 # Each kind appears alone in the level that introduces it before later levels combine it.
 NORMAL_PLANS = [
     # n, plan, vertical, rivals
-    (1, ["coins", "spikes", "ceiling", "pool", "ceiling", "saw", "spikes"], False, False),
-    (2, ["spikes", "hanging", "coins", "pool", "hanging", "tower", "ceiling"], False, False),
+    (1, ["coins", "spikes", "hanging", "pool", "saw", "hanging", "spikes"], False, False),
+    (2, ["spikes", "tower", "hanging", "coins", "pool", "hanging", "tower"], False, False),
     (3, ["spikes", "overhang", "coins", "tower", "hanging", "pool", "overhang"], False, True),
     (4, ["fan", "wall", "spikes", "fan_spikes", "hanging", "pool", "wall", "fan_spikes"], False, False),
     (5, ["tower", "hanging", "coins", "wall", "tower", "hanging"], True, False),
-    (6, ["gap", "spikes", "hanging", "gap", "overhang", "tower", "gap"], False, False),
+    (6, ["gap", "tower", "hanging", "spikes", "gap", "pool", "overhang", "gap"], False, False),
     (7, ["teleport", "lava", "fan_back", "hanging", "gap", "lava", "overhang"], False, True),
     (8, ["fan_down", "gap", "fan_spikes", "overhang", "hanging", "tower", "gap"], False, False),
     (9, ["gap", "tower", "hanging", "gap", "wall", "gap"], True, False),
@@ -616,11 +616,11 @@ NORMAL_PLANS = [
     (11, ["gap", "overhang", "tower", "gap", "hanging", "fan_spikes", "spikes", "gap"], False, False),
     (12, ["gap", "hanging", "tower", "gap", "hanging", "gap"], True, False),
 ]
-ALL_KINDS = ["spikes", "pool", "saw", "tower", "ceiling", "hanging", "overhang", "fan", "fan_spikes", "wall",
+ALL_KINDS = ["spikes", "pool", "saw", "tower", "hanging", "overhang", "fan", "fan_spikes", "wall",
              "gap", "teleport", "lava", "fan_back", "fan_down", "coins"]
-# Shown in the levels that teach them, left out of the random mixes: under the balloon-popping
-# ceiling a pop comes too late to matter, and a backward gust puts a drop's timing out.
-TAUGHT_ALONE = ("ceiling", "fan_back")
+# Shown in the level that teaches it, left out of the random mixes: a backward gust puts a drop's
+# timing out.
+TAUGHT_ALONE = ("fan_back",)
 # Vertical levels have no ground in view: their sections live in the band under the ceiling.
 VERTICAL_KINDS = ["tower", "hanging", "gap", "wall", "coins", "saw"]
 

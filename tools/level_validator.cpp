@@ -4,7 +4,11 @@
 //   - every tag in a level is one the game knows;
 //   - no kill zone reaches into the start area;
 //   - the distance end has its wall at child 0 and its metre tiles at child 5, ordered along +x,
-//     and the level plus its end hold the challenge and end triggers.
+//     and the level plus its end hold the challenge and end triggers;
+//   - every kill zone has something to see;
+//   - what hangs into the cruising line can be flown under: a figure gets under it only by popping
+//     its balloons and falling, and a fall under one drops it about fifteen units, so such a hazard
+//     hangs no lower than just under the cruising hips and is no wider than a saw column.
 // Usage: level_validator [assets folder] [--scene scenes/Main]. Exit status 1 when a check fails.
 #include <algorithm>
 #include <cctype>
@@ -34,6 +38,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/TextLabel3D.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +48,13 @@ using Json = nlohmann::json;
 
 namespace {
 
+// The cruising band: the balloons' ceiling is its top + 4, the figure's hips hang near top + 2.8.
+// What hangs from above may reach no lower than top + kLowestHang, and unless it stays above the
+// cruising head (top + kHeadClear) no wider than kWidestHang.
+constexpr float kStraightTop = 15.0f;
+constexpr float kLowestHang = 0.5f;
+constexpr float kHeadClear = 4.3f;
+constexpr float kWidestHang = 3.5f;
 // Kill zones may not reach into [start - before, start + after] along x.
 constexpr float kStartClearBefore = 10.0f;
 constexpr float kStartClearAfter = 25.0f;
@@ -108,6 +120,7 @@ struct SceneInfo {
   float startX = 0.0f;      // the figure's start, in world x
   Vec3 containPos{0.0f};    // where levels are placed
   Vec3 defaultEnd{0.0f};    // endObjectTarget
+  float verticalTop = 0.0f; // the level manager's clampMinHeight: the band's top on vertical levels
 };
 
 // Finds "#A/B/C" in the scene file's raw JSON and returns its world position (positions only;
@@ -182,6 +195,7 @@ bool ReadScene(const fs::path& file, SceneInfo& info, Report& r) {
   list("itemPool", info.itemPool);
   list("endList", info.endList);
   list("levelTest", info.levelTest);
+  info.verticalTop = lm->value("clampMinHeight", 0.0f);
   Vec3 p;
   if (lm->contains("levelContain") && ResolvePosition(objects, (*lm)["levelContain"].get<std::string>(), p))
     info.containPos = p;
@@ -242,6 +256,54 @@ void CheckEndObject(const std::string& path, SceneObject* root, EndShape& shape,
   });
 }
 
+// World-space bounds in the flight plane of an object's own colliders; false when it has none.
+bool ColliderBounds(SceneObject* o, float& x0, float& x1, float& y0, float& y1) {
+  bool any = false;
+  x0 = y0 = 1e30f;
+  x1 = y1 = -1e30f;
+  for (bf::Collider* c : o->GetComponents<bf::Collider>()) {
+    const bf::ColliderShape s = c->Shape();
+    Vec3 half;
+    if (s.kind == bf::ColliderShape::Box) {
+      half = s.size * 0.5f;
+    } else {
+      half = Vec3(s.radius);
+      if (s.kind == bf::ColliderShape::Capsule) half[s.direction] = std::max(s.radius, s.height * 0.5f);
+    }
+    const bf::Mat4& m = o->GetTransform().LocalToWorld();
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner = c->center + Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+      const Vec3 w = Vec3(m * bf::Vec4(corner, 1.0f));
+      x0 = std::min(x0, w.x);
+      x1 = std::max(x1, w.x);
+      y0 = std::min(y0, w.y);
+      y1 = std::max(y1, w.y);
+    }
+    any = true;
+  }
+  return any;
+}
+
+bool HasMesh(SceneObject* o) {
+  bool found = false;
+  Visit(o, [&](SceneObject* q) { found = found || q->GetComponent<bf::MeshRenderer>() != nullptr; });
+  return found;
+}
+
+// A hazard that reaches into the cruising line from above has to be flown under.
+void CheckHazardsFromAbove(const std::string& where, SceneObject* o, float top, Report& r) {
+  float x0, x1, y0, y1;
+  if (!ColliderBounds(o, x0, x1, y0, y1)) return;
+  const float cruiseHips = top + 2.8f;
+  if (y0 < 4.0f + (top - kStraightTop) || y1 < cruiseHips - 0.5f || y0 >= top + kHeadClear) return;
+  if (y0 < top + kLowestHang)
+    r.Error(where, "hangs down to y " + std::to_string(y0) + ": no fall gets under it (lowest " +
+                       std::to_string(top + kLowestHang) + ")");
+  else if (x1 - x0 > kWidestHang)
+    r.Error(where, "hangs into the cruising line " + std::to_string(x1 - x0) + " units wide: a fall under it lands " +
+                       "before its end (widest " + std::to_string(kWidestHang) + ")");
+}
+
 void CheckLevel(const std::string& path, SceneObject* root, const SceneInfo& scene, const EndShape& end,
                 Report& r) {
   // End target.
@@ -262,6 +324,8 @@ void CheckLevel(const std::string& path, SceneObject* root, const SceneInfo& sce
 
   std::set<std::string> tags = end.tags;
   bool hasCoin = false;
+  const LevelInfo* levelInfo = first ? first->GetComponent<LevelInfo>() : nullptr;
+  const float top = levelInfo && levelInfo->verticalLevel ? scene.verticalTop : kStraightTop;
   Visit(root, [&](SceneObject* o) {
     std::string where = path + " " + PathOf(o);
     tags.insert(o->Tag());
@@ -276,6 +340,8 @@ void CheckLevel(const std::string& path, SceneObject* root, const SceneInfo& sce
         if (hi > scene.startX - kStartClearBefore && lo < scene.startX + kStartClearAfter)
           r.Error(where, "kill zone in the start area (x " + std::to_string(lo) + " to " + std::to_string(hi) + ")");
       }
+      if (!HasMesh(o)) r.Error(where, "kill zone with nothing to see");
+      CheckHazardsFromAbove(where, o, top, r);
     }
     if (o->CompareTag("Coin")) hasCoin = true;
     if (o->CompareTag("Fan")) {

@@ -7,13 +7,15 @@
 
 namespace {
 
-nlohmann::json Autoplay(const TempFolder& dir, int level, int seed, double seconds, bool autoplay = true) {
-  const std::string name = std::to_string(level) + "-" + std::to_string(seed);
+nlohmann::json Autoplay(const TempFolder& dir, int level, int seed, double seconds, bool autoplay = true,
+                        std::vector<std::string> bot = {"--autoplay"}) {
+  static int runs = 0;
+  const std::string name = std::to_string(level) + "-" + std::to_string(seed) + "-" + std::to_string(++runs);
   const auto state = dir / (name + ".json");
   std::vector<std::string> args{"--headless", "--level", std::to_string(level), "--seed", std::to_string(seed),
                                 "--seconds", std::to_string(seconds), "--data-dir", (dir / name).string(),
                                 "--state-out", state.string()};
-  if (autoplay) args.push_back("--autoplay");
+  if (autoplay) args.insert(args.end(), bot.begin(), bot.end());
   RunResult r = RunGame(args);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   return ReadJson(state);
@@ -21,30 +23,45 @@ nlohmann::json Autoplay(const TempFolder& dir, int level, int seed, double secon
 
 }  // namespace
 
-// One level of each kind; tools/bot_report.sh runs them all.
-TEST(BotTest, ReachesTheDistanceEndOnASampleOfLevels) {
+// One level of each kind at full skill, first try; tools/bot_report.sh runs them all with three
+// seeds and three skills.
+TEST(BotTest, PassesASampleOfLevelsAtFullSkill) {
   struct Case {
     int level;
     const char* name;
     const char* kind;
   };
   const Case cases[] = {
-      {0, "Tuto_01", "the first tutorial"}, {4, "Level_02", "normal"},  {7, "Level_05", "vertical"},
-      {5, "Level_03", "with rivals"},       {79, "Hard_01", "hard"},
+      {0, "Tuto_01", "the first tutorial"}, {4, "Level_02", "hanging saws"},  {5, "Level_03", "with rivals"},
+      {7, "Level_05", "vertical"},          {10, "Level_08", "late normal"}, {79, "Hard_01", "hard"},
   };
   TempFolder dir;
   for (const Case& c : cases) {
-    bool reached = false;
-    for (int seed = 1; seed <= 3 && !reached; ++seed) {
-      auto s = Autoplay(dir, c.level, seed, 150.0);
-      reached = s["distanceEnds"].get<int>() >= 1;
-      if (reached) {
-        EXPECT_GE(s["levelIndex"].get<int>(), c.level);
-        EXPECT_TRUE(s["gameOversBeforeFirstEnd"].is_number());
-      }
-    }
-    EXPECT_TRUE(reached) << c.name << " (" << c.kind << "): no seed of 1, 2, 3 reached the distance end";
+    auto s = Autoplay(dir, c.level, 1, 120.0, true, {"--autoplay-skill", "1"});
+    EXPECT_EQ(s["gameOversBeforeFirstEnd"], 0) << c.name << " (" << c.kind << "): first game over at x "
+                                               << s["firstGameOverX"];
+    ASSERT_TRUE(s["firstEndSeconds"].is_number()) << c.name;
+    // A level is flown in 30 to 90 seconds.
+    EXPECT_GE(s["firstEndSeconds"].get<double>(), 30.0) << c.name;
+    EXPECT_LE(s["firstEndSeconds"].get<double>(), 90.0) << c.name;
   }
+}
+
+// The player who never looks: one tap every two or two and a half seconds on the same spot.
+// The tutorials let them through; a normal level does not, and the reading bot passes it.
+TEST(BotTest, SteadyTapperFailsANormalLevelThatTheBotPasses) {
+  TempFolder dir;
+  for (const char* period : {"2", "2.5"}) {
+    auto tutorial = Autoplay(dir, 1, 1, 90.0, true, {"--autoplay-tapper", period});
+    EXPECT_EQ(tutorial["gameOversBeforeFirstEnd"], 0) << "Tuto_02, a tap every " << period << " s";
+
+    auto normal = Autoplay(dir, 6, 1, 90.0, true, {"--autoplay-tapper", period});
+    EXPECT_EQ(normal["levelName"], "Level_04");
+    EXPECT_TRUE(normal["firstGameOverX"].is_number()) << "a tap every " << period << " s";
+    EXPECT_NE(normal["gameOversBeforeFirstEnd"], 0) << "a tap every " << period << " s";
+  }
+  auto bot = Autoplay(dir, 6, 1, 90.0);
+  EXPECT_EQ(bot["gameOversBeforeFirstEnd"], 0) << "first game over at x " << bot["firstGameOverX"];
 }
 
 TEST(BotTest, StartsFromTheHomeScreenAndReportsTheFlight) {

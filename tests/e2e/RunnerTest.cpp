@@ -60,6 +60,8 @@ TEST(RunnerTest, BadCommandLinesAndInputFilesExitWithTwo) {
       {{"--frames", "many"}, "--frames"},
       {{"--platform", "amiga"}, "--platform"},
       {{"--window", "huge"}, "--window"},
+      {{"--autoplay-skill", "1.5"}, "--autoplay-skill"},
+      {{"--autoplay-skill", "0.5", "--autoplay-tapper", "2"}, "the steady tapper has no skill"},
       {{"--headless", "--input", badInput}, "bad.txt:3: unknown event \"jump\""},
       {{"--headless", "--input", outOfRange}, "range.txt:1: tap coordinates must be within [0,1]"},
       {{"--headless", "--input", (dir / "missing.txt").string()}, "missing.txt"},

@@ -29,7 +29,8 @@ GTEST_TEST(LevelValidator, ShippedLevelsPass) {
   EXPECT_NE(r.out.find(" 0 errors"), std::string::npos) << r.out;
 }
 
-// A small assets folder with one fault per level and an empty hard pool.
+// A small assets folder with one fault per level (Hangs holds one of each hazard fault beside a saw
+// and a balloon-popping ceiling that are fine) and an empty hard pool.
 GTEST_TEST(LevelValidator, ReportsEachBrokenRule) {
   ValidatorRun r = Validate(LEVEL_TEST_DATA "/bad");
   EXPECT_NE(r.status, 0);
@@ -39,8 +40,13 @@ GTEST_TEST(LevelValidator, ReportsEachBrokenRule) {
       "Levels/KillAtStart KillAtStart/Spikes: kill zone in the start area",
       "Levels/BadTag BadTag/Odd: unknown tag \"Spikey\"",
       "Levels/NoInfo: first child is not the level's LevelInfo",
+      "Levels/Hangs Hangs/LowColumn: hangs down to y 12",
+      "Levels/Hangs Hangs/WideSlab: hangs into the cruising line 8",
+      "Levels/Hangs Hangs/Bare: kill zone with nothing to see",
   };
   for (const char* e : expected) EXPECT_NE(r.out.find(e), std::string::npos) << e << "\n" << r.out;
   EXPECT_EQ(r.out.find("Levels/Good"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("5 errors"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("HighSaw"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Popper"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("8 errors"), std::string::npos) << r.out;
 }

@@ -626,7 +626,7 @@ VERTICAL_KINDS = ["tower", "hanging", "gap", "wall", "coins", "saw"]
 
 
 # Layouts whose random mix was redrawn: the first draw asked for a fall the figure cannot make.
-LAYOUT_SEEDS = {"Level_10": 1110, "Level_12": 1112, "Hard_02": 4502, "Hard_03": 3503, "Hard_06": 1506, "Level_11": 111, "Hard_01": 7501}
+LAYOUT_SEEDS = {"Level_10": 1110, "Level_12": 5112, "Hard_02": 4502, "Hard_03": 3503, "Hard_06": 1506, "Level_11": 111, "Hard_01": 7501, "Level_09": 1109}
 
 
 def normals(p):

@@ -840,7 +840,9 @@ def make_fan(name="Fan", height=12.0, wind_width=3.2):
     blades = [vis("Blade%d" % i, "roundedbox", M["fanBlade"], (math.cos(math.radians(a)) * 0.42, 0,
                                                                 math.sin(math.radians(a)) * 0.42),
                   [0.8, 0.05, 0.3], rot=[0, -a, 12]) for i, a in enumerate((0, 120, 240))]
-    wind = particles(duration=1.0, looping=True, startLifetime=[0.9, 1.3], startSpeed=[7, 10],
+    # the wind shows the whole column: a taller fan blows its particles faster
+    reach = height / 12.0
+    wind = particles(duration=1.0, looping=True, startLifetime=[0.9, 1.3], startSpeed=[7 * reach, 10 * reach],
                      startSize=[0.1, 0.2], rateOverTime=30, shape="Cone", shapeAngle=6, shapeRadius=1.2,
                      sizeOverLifetime=[0.6, 1.2], material=M["fxWind"],
                      colorOverLifetimeStart="#ffffffc0", colorOverLifetimeEnd="#ffffff00")

@@ -790,22 +790,27 @@ def spikes(name, width, ceiling=False):
     write("Templates/Hazards/" + name, template(root))
 
 
-def make_hazards():
-    spikes("Spikes", 6.0)
-    spikes("SpikesWide", 12.0)
-
-    # a spinning saw blade (the kill zone is the round blade; the spin is only its look)
+def saw_blade(spin_seconds, ring, hub, hub_size):
+    """A steel disc with eighteen teeth, spinning in the flight plane."""
     teeth = []
     for i in range(18):
         a = 360.0 * i / 18
         ar = math.radians(a)
         teeth.append(vis("Tooth%d" % i, "cone", M["metal"], (math.cos(ar) * 1.3, math.sin(ar) * 1.3, 0),
                          [0.36, 0.42, 0.12], rot=[0, 0, a - 90]))
-    blade = obj("Blade", comps=[animator([spin_state("Spin", 2, 0.6)])], children=[
+    return obj("Blade", comps=[animator([spin_state("Spin", 2, spin_seconds)])], children=[
         vis("Disc", "cylinder", M["metal"], (0, 0, 0), [2.6, 0.05, 2.6], rot=[90, 0, 0]),
-        vis("Ring", "torus", M["darkMetal"], (0, 0, -0.03), [1.5, 1.0, 1.5], rot=[90, 0, 0]),
-        vis("Hub", "cylinder", M["sawRed"], (0, 0, -0.06), [0.6, 0.08, 0.6], rot=[90, 0, 0]),
+        vis("Ring", "torus", ring, (0, 0, -0.03), [1.5, 1.0, 1.5], rot=[90, 0, 0]),
+        vis("Hub", "cylinder", hub, (0, 0, -0.06), [hub_size, 0.08, hub_size], rot=[90, 0, 0]),
         obj("Teeth", children=teeth)])
+
+
+def make_hazards():
+    spikes("Spikes", 6.0)
+    spikes("SpikesWide", 12.0)
+
+    # a spinning saw blade (the kill zone is the round blade; the spin is only its look)
+    blade = saw_blade(0.6, M["darkMetal"], M["sawRed"], 0.6)
     write("Templates/Hazards/Saw", template(obj("Saw", tag="Killzone", comps=[sphere_collider(1.4)], children=[
         blade, vis("Bolt", "sphere", M["darkMetal"], (0, 0, -0.1), [0.25, 0.25, 0.12])])))
 
@@ -1043,17 +1048,7 @@ def make_high_hazards():
             comps=[box_collider((width, 1.6, depth), (0, 0.8, 0))], children=kids)))
 
     # a saw hanging on a chain: orange hub, the chain runs up to whatever holds it
-    teeth = []
-    for i in range(18):
-        a = 360.0 * i / 18
-        ar = math.radians(a)
-        teeth.append(vis("Tooth%d" % i, "cone", M["metal"], (math.cos(ar) * 1.3, math.sin(ar) * 1.3, 0),
-                         [0.36, 0.42, 0.12], rot=[0, 0, a - 90]))
-    blade = obj("Blade", comps=[animator([spin_state("Spin", 2, 0.45)])], children=[
-        vis("Disc", "cylinder", M["metal"], (0, 0, 0), [2.6, 0.05, 2.6], rot=[90, 0, 0]),
-        vis("Ring", "torus", M["sawOrange"], (0, 0, -0.03), [1.5, 1.0, 1.5], rot=[90, 0, 0]),
-        vis("Hub", "cylinder", M["sawOrange"], (0, 0, -0.06), [0.7, 0.08, 0.7], rot=[90, 0, 0]),
-        obj("Teeth", children=teeth)])
+    blade = saw_blade(0.45, M["sawOrange"], M["sawOrange"], 0.7)
     links = [vis("Link%d" % i, "torus", M["chain"], (0, 1.5 + i * 0.45, 0.1), [0.3, 0.5, 0.3],
                  rot=[0, 90 * (i % 2), 0]) for i in range(3)]
     write("Templates/Hazards/HangingSaw", template(obj("HangingSaw", tag="Killzone", comps=[sphere_collider(1.4)],

@@ -315,28 +315,34 @@ def more_drop_down():
         el("Background", [image(NAVY_T, ROUNDED), {"type": "CanvasGroup", "alpha": 0.0}],
            size=(500, bg_height), pos=(0, -10), anchor=(0.5, 1), pivot=(0.5, 1)),
         entries,
-        button("Header", "MORE", None, (500, 150), pos=(0, 0), anchor=(0.5, 1), color=BLUE, font=56, children=[
-            el("Closed", [text("\u25bc", 44, WHITE), {"type": "ButtonAction", "onClick": "UIDropDown.OnClickDropDownIcon"}],
-               size=(500, 150)),
-            el("Open", [text("\u25b2", 44, WHITE), {"type": "ButtonAction", "onClick": "UIDropDown.OnCloseDropDownIcon"}],
-               active=False, size=(500, 150)),
-        ]),
+        el("Header", [image(BLUE, ROUNDED)], [
+            shine(500, 150),
+            label("Text", "MORE", 56, WHITE, size=(360, 150), pos=(-40, 0)),
+            arrow_button("Closed", "\u25bc", "UIDropDown.OnClickDropDownIcon", True),
+            arrow_button("Open", "\u25b2", "UIDropDown.OnCloseDropDownIcon", False),
+        ], size=(500, 150), anchor=(0.5, 1), pivot=(0.5, 1)),
     ], size=(500, 150), pos=(-280, -90), anchor=(1, 1), pivot=(0.5, 1))
+
+
+def arrow_button(name, arrow, call, active):
+    # The whole header is the press area; the arrow sits at its right end.
+    return el(name, [image(CLEAR, raycast=True), {"type": "Button"}, {"type": "ButtonOnClick"},
+                     {"type": "ButtonAction", "onClick": call}], [
+        label("Arrow", arrow, 44, WHITE, size=(80, 150), pos=(190, 0))], active=active, size=(500, 150))
 
 
 def credits_panel():
     # The credits roll over the whole screen beside a thin margin strip (the panel takes the
     # canvas width minus that strip), shown from the drop-down, closed by a tap.
     return el("CreditsLayer", [], [
-        el("Margin", [image("#0b1233")], size=(60, 1920), anchor=(0, 0.5), pos=(30, 0)),
+        el("Margin", [image(CLEAR)], size=(60, 1920), anchor=(0, 0.5), pos=(30, 0)),
         el("Credits", [image("#0b1233f2", raycast=True),
                        {"type": "CanvasGroup", "alpha": 0.0, "interactable": False, "blocksRaycasts": False},
                        {"type": "Button"}, {"type": "ButtonAction", "onClick": "UIPanel.DeactivatePanel"},
                        {"type": "CreditsUI", "isActiveOnStart": False, "DisableObjectOnDeactivation": True,
                         "FadeInTime": 0.3, "FadeOutTime": 0.3, "CreditsRollTime": 90,
                         "CreditsRollPanel": "#UI/Canvas/Settings/CreditsLayer/Credits/Roll",
-                        "CreditsText": "#UI/Canvas/Settings/CreditsLayer/Credits/Roll/Text",
-                        "OnActivate": "CreditsUI.OnActivatePanel", "OnDeactivate": "CreditsUI.OnDectivatePanel"}], [
+                        "CreditsText": "#UI/Canvas/Settings/CreditsLayer/Credits/Roll/Text"}], [
             el("Roll", [], [
                 el("Text", [dict(text("", 52, WHITE, fixed=True), alignment="UpperCenter", lineSpacing=1.15)],
                    stretch=True),

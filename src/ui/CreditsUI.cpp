@@ -21,6 +21,9 @@ std::string CreditsUI::LoadCredits(std::string_view language) {
 
 void CreditsUI::Awake() {
   creditsString = LoadCredits(bf::Application::SystemLanguage());
+  // The roll follows the panel's shown and hidden events.
+  OnActivate.listeners.AddListener([this] { OnActivatePanel(); });
+  OnDeactivate.listeners.AddListener([this] { OnDectivatePanel(); });
   UIPanel::Awake();
 }
 
@@ -47,6 +50,7 @@ void CreditsUI::OnActivatePanel() {
   bf::Tweens::To<float>(roll, [roll] { return roll->anchoredPosition.y; },
                         [roll](float y) { roll->anchoredPosition.y = y; }, end, CreditsRollTime)
       .SetSpeedBased()
+      .SetEase(bf::Ease::Linear)
       .SetLoops(-1, bf::LoopType::Restart)
       .SetId("CreditsRoll");
 }

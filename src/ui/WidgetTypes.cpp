@@ -7,6 +7,7 @@
 #include "platform/canvas/Toggle.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "platform/tween/TweenFields.h"
 #include "ui/BlinkText.h"
 #include "ui/ButtonOnClick.h"
@@ -91,9 +92,10 @@ void RegisterWidgetTypes() {
   });
   // The settings screen's credits, from a control outside the panel.
   A::Register("CreditsUI.Open", [](bf::SceneObject*, const std::string&) {
-    bf::SceneObject* settings = Uimanager::HasInstance() ? Uimanager::Instance()->setting.Get() : nullptr;
-    bf::SceneObject* o = settings ? settings->Find("CreditsLayer/Credits") : nullptr;
-    if (auto* c = o ? o->GetComponent<CreditsUI>() : nullptr) c->ActivatePanel();
+    const bool ui = Uimanager::HasInstance() || bf::World::Current().FindFirst<Uimanager>();
+    bf::SceneObject* settings = ui ? Uimanager::Instance()->setting.Get() : nullptr;
+    // Found while hidden too: a hidden panel is switched off.
+    if (auto* c = settings ? settings->GetComponentInChildren<CreditsUI>(true) : nullptr) c->ActivatePanel();
   });
   A::Register("CreditsUI.OnActivatePanel", [](bf::SceneObject* s, const std::string&) {
     if (auto* c = InParent<CreditsUI>(s)) c->OnActivatePanel();

@@ -17,6 +17,8 @@
 #include "ui/ShakeAnimation.h"
 #include "ui/TextZoomIn.h"
 #include "ui/UIDropDown.h"
+#include "ui/UiActions.h"
+#include "platform/tween/Tweens.h"
 #include "ui/UiFixture.h"
 
 namespace {
@@ -229,6 +231,32 @@ TEST_F(WidgetsTest, DebugTextOnlyWhileTheDebugLogIsOn) {
   EXPECT_NE(label->text.find("Last AdTime : "), std::string::npos);
   EXPECT_TRUE(textObj->ActiveSelf());
   TandrelGameloader::MainGameConfig.reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WidgetsTest, CreditsFromTheSettingsDropDownRollUpward) {
+  MakeScene();
+  ui->OpenSetting();
+  StepSeconds(0.5);
+  auto* credits = ui->setting->GetComponentInChildren<CreditsUI>(true);
+  ASSERT_NE(credits, nullptr);
+  UiActions::Run("CreditsUI.Open", nullptr);
+  StepSeconds(1.0);
+
+  EXPECT_TRUE(credits->IsPanelActive);
+  ASSERT_TRUE(credits->CreditsText);
+  EXPECT_NE(credits->CreditsText->text.find("Thank you for playing!"), std::string::npos);
+  auto* roll = credits->CreditsRollPanel->GetComponent<bf::RectTransform>();
+  const float y = roll->anchoredPosition.y;
+  StepSeconds(1.0);
+  EXPECT_NEAR(roll->anchoredPosition.y - y, 90.0f, 3.0f) << "CreditsRollTime units a second";
+  credits->DeactivatePanel();
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(roll->anchoredPosition.y, -960.0f) << "back at its start";
+  EXPECT_FALSE(bf::Tweens::IsRunning("CreditsRoll"));
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ DIM = "#0b1233a6"
 CLEAR = "#00000000"
 
 BOLD = "DejaVuSans-Bold"
+
+# The bottom of every screen is kept free for the ad network's banner strip (150 units high at
+# the bottom centre): no control may reach below this line.
+BANNER_ROOM = 150
 ROUNDED = "Generated/RoundedRect"
 CIRCLE = "Generated/Circle"
 
@@ -274,7 +278,7 @@ def settings():
     ], active=False, stretch=True)
     return el("Settings", [], [
         backdrop("#1b2a5ee0"),
-        panel("Panel", (920, 1380), children=[
+        panel("Panel", (920, 1300), pos=(0, 60), children=[
             label("Title", "SETTINGS", 104, NAVY, size=(860, 160), pos=(0, 560)),
             check_row("Music", "Music", 330),
             check_row("Sound", "Sound", 150),
@@ -588,6 +592,37 @@ def canvas(name, order, children, extra=()):
          "matchWidthOrHeight": 0.5}] + list(extra), "children": children}
 
 
+
+# --- room for the ad banner ------------------------------------------------------------------
+# The ad network's banner is a strip over the bottom BANNER_ROOM units of the screen. Every
+# control placed on a full-screen element is lifted clear of it (with a margin); a control that
+# would land on something else when lifted moves to a free spot instead.
+BANNER_MARGIN = 20
+BANNER_MOVES = {"Shop/ShopBack": {"sizeDelta": [240, 130], "anchoredPosition": [-370, 690]}}
+CONTROLS = ("Button", "Toggle", "TapDownButton")
+
+
+def make_room_for_banner(obj, path="", on_screen=True):
+    path = f"{path}/{obj['name']}" if path else obj["name"]
+    comps = obj.get("components", [])
+    r = next((c for c in comps if c.get("type") == "RectTransform"), None)
+    stretch = r is not None and r.get("anchorMin") == [0, 0] and r.get("anchorMax") == [1, 1] \
+        and r.get("sizeDelta") == [0, 0]
+    for key, move in BANNER_MOVES.items():
+        if path.endswith(key):
+            r.update(move)
+    if on_screen and r is not None and not stretch and r.get("anchorMin") == r.get("anchorMax") \
+            and any(c.get("type") in CONTROLS for c in comps) and r["sizeDelta"][1] < 600:
+        h = r["sizeDelta"][1]
+        bottom = r["anchorMin"][1] * 1920 + r["anchoredPosition"][1] - r["pivot"][1] * h
+        lift = BANNER_ROOM + BANNER_MARGIN - bottom
+        if lift > 0:
+            r["anchoredPosition"] = [r["anchoredPosition"][0], r["anchoredPosition"][1] + lift]
+    for child in obj.get("children", []):
+        make_room_for_banner(child, path, on_screen and (stretch or r is None or "Canvas" in
+                                                         [c.get("type") for c in comps]))
+
+
 def screens():
     ui = {"type": "Uimanager",
           "currencyCount": "#UI/Canvas/Hud/Top/CoinCounter/Coins",
@@ -618,7 +653,8 @@ def screens():
           "popMoreMoney": "#UI/Canvas/Shop/MoreMoney",
           "buttonGetMore": "#UI/Canvas/Shop/MoreMoney/Body/GetMore",
           "confirmReset": "#UI/Canvas/Settings/ConfirmReset",
-          "homelevelCount": "#UI/Canvas/Home/LevelPill/HomeLevel"}
+          "homelevelCount": "#UI/Canvas/Home/LevelPill/HomeLevel",
+          "noAdMessage": "#UI/Canvas/NoAdMessage"}
     daily = canvas("DailyReward", 5, [daily_gift(), daily_calendar()],
                    extra=[daily_interface(), {"type": "DailyRewards", "rewards": DAILY_PRIZES}])
     # A manager with the base placement: it moves itself under the singletons' holder, so it
@@ -646,7 +682,7 @@ def screens():
     return {"objects": [{"name": "UI", "components": [ui], "children": [
         options,
         links,
-        canvas("Canvas", 0, [hud(), home(), shop(), win(), game_over(), pause(), settings()]),
+        canvas("Canvas", 0, [hud(), home(), shop(), win(), game_over(), pause(), settings(), no_ad_message()]),
         daily,
         canvas("TransitionCanvas", 100, [transition()]),
     ]}]}
@@ -662,6 +698,35 @@ def loader():
     ], extra=[{"type": "CanvasGroup", "alpha": 0.0},
               {"type": "UILoader", "isActiveOnStart": False, "DisableObjectOnDeactivation": True,
                "Loader": "#UILoader/Spinner"}])]}
+
+
+def no_ad_message():
+    # Told when a reward button finds no ad to show; it takes no taps, the screen stays usable.
+    return el("NoAdMessage", [image(NAVY, ROUNDED)], [
+        label("Text", "No ad available right now.\nPlease try again later.", 50, WHITE, size=(780, 190), line=1.1),
+    ], active=False, size=(820, 220), pos=(0, 380))
+
+
+def gdpr_panel():
+    # The consent pop-up, made from the resource "GDPRPanel" when the ad network says consent
+    # rules apply; above the loading overlay (order 1000), below the ad network's own views.
+    return {"objects": [canvas("GDPRPopUpUI", 1100, [
+        backdrop("#0b1233e6"),
+        panel("Panel", (920, 1160), children=[
+            label("Title", "YOUR PRIVACY", 88, NAVY, size=(860, 140), pos=(0, 440)),
+            label("GameName", "Balloon Flight", 60, PINK, size=(860, 100), pos=(0, 320)),
+            label("Body", "We and our ad partners use data from your device to show ads and to measure "
+                          "them. Tap ACCEPT to agree and start playing.", 46, "#3a4266", size=(820, 360),
+                  pos=(0, 80), line=1.15),
+            button("PrivacyPolicy", "Privacy policy", "GDPRPopUpUI.OnClickPrivacyPolicyLink", (560, 110),
+                   pos=(0, -200), color=GREY, caption_color=NAVY, font=46),
+            button("Accept", "ACCEPT", "GDPRPopUpUI.OnRecieveGDPRConsent", (600, 180), pos=(0, -410), color=GREEN,
+                   font=80),
+        ]),
+    ], extra=[{"type": "CanvasGroup", "alpha": 0.0},
+              {"type": "GDPRPopUpUI", "isActiveOnStart": False,
+               "PrivacyPolicyLink": "https://balloonflight.example/privacy",
+               "GameName": "#GDPRPopUpUI/Panel/GameName"}])]}
 
 
 # --- the shop's outfits -----------------------------------------------------------------------
@@ -853,11 +918,14 @@ def write(rel, doc):
 
 
 def main():
-    write("UI/Screens.json", screens())
+    doc = screens()
+    make_room_for_banner(doc["objects"][0])
+    write("UI/Screens.json", doc)
     write("UILoader.json", loader())
+    write("GDPRPanel.json", gdpr_panel())
     write("UI/ItemShop.json", item_button())
     shop_items()
-    print("wrote UI/Screens.json, UILoader.json, UI/ItemShop.json and Shop/**")
+    print("wrote UI/Screens.json, UILoader.json, GDPRPanel.json, UI/ItemShop.json and Shop/**")
 
 
 if __name__ == "__main__":

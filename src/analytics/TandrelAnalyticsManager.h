@@ -44,6 +44,17 @@ class TandrelAnalyticsManager : public GenericSingleton<TandrelAnalyticsManager>
   // A tap on a tracked control: the event alone, or with one text parameter.
   void TrackButtonTap(GameEvents eventName, const std::string& paramterName, const std::string& parameterValue);
 
+  // --- ad events (AdAnalytics.cpp): one cloud event each, nothing while the cloud service is
+  // not ready ------------------------------------------------------------------------------
+  void TrackAdOnRequest(AdAnalyticsEvents adEvent, AdType adType, const std::string& adUnit);
+  void TrackAdOnLoaded(AdAnalyticsEvents adEvent, AdType adType, const std::string& adUnit, double latency);
+  void TrackAdOnFail(AdType adType, const std::string& adUnit, const std::string& error);
+  void TrackAdOnMiss(AdType adType, const std::string& adUnit);
+  void TrackBannerAd(const std::string& adUnit);
+  void TrackAdDisplayFailed(AdType adType, const std::string& adUnit);
+  void TrackAdOnCompleted(AdType adType, const std::string& adUnit, bool isAdComplete);
+  void TrackAdDisplayed(AdType adType, const std::string& adUnit);
+
   // Attribution events: by name (also logged), or named by the member with an optional value.
   void LogAttributionCustomEvent(const std::string& eventName);
   void LogAttributionCustomEvent(GameEvents eventName, const std::string& eventValue);

@@ -481,6 +481,7 @@ void Bot::ThinkTapper(BallonManager& bm, LevelManager& level) {
 void Bot::Think() {
   World& world = World::Current();
   now_ = world.time.unscaledTime;
+  if (ThinkAds()) return;
   // The managers live in the main scene; the boot scene has none.
   if (world.ActiveScene().BuildIndex() == 0) return;
   // Home, win, game over and the other screens: their own controls, pressed as a player would.

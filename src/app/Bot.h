@@ -74,6 +74,9 @@ class Bot {
   Band CorridorAhead(float x, float y, float vx, float cruise, float lowOff, float highOff, bool includeSoft) const;
 
   bool TapAt(const Vec2& px);
+  // Ads and the consent pop-up, as a player meets them (BotAds.cpp). True while one is up: the
+  // rest of the game is covered.
+  bool ThinkAds();
   bool TapSky();
   bool TapBalloon(Ballon& b);
   bool PopHighest(BallonManager& bm);
@@ -93,6 +96,7 @@ class Bot {
   int taps_ = 0;
   double now_ = 0.0;
   double lastTap_ = -10.0;
+  double lastAdPress_ = -10.0;
   Ref<SceneObject> scannedLevel_;
   double scannedAt_ = -10.0;
   std::vector<Box> boxes_;

@@ -1,3 +1,4 @@
+#include "app/AdState.h"
 #include "app/GameSetup.h"
 
 #include "app/Options.h"
@@ -66,6 +67,7 @@ void AddStateFields() {
   AddGameStateFields();
   AddScreenStateFields();
   AddRetentionStateFields();
+  AddAdStateFields();
 }
 
 bool ApplyStartLevel(const Options& options) {

@@ -43,6 +43,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   auto* languageOpt = cli.add_option("--language", o.language, "emulated device language: a name (French) or a locale (fr_FR)");
   cli.add_option("--record", o.recordFile, "write this run's input, with a header, as a replayable input file");
   cli.add_option("--replay", o.replayFile, "play a file written by --record")->check(CLI::ExistingFile);
+  double adFill = 1.0;
+  auto* adFillOpt = cli.add_option("--ad-fill", adFill, "share of ad requests the ad network fills, 0 to 1")
+                        ->check(CLI::Range(0.0, 1.0));
+  cli.add_flag("--consent-applies", o.consentApplies, "the ad network says consent rules apply to this player");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -79,6 +83,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
     error = "--replay plays the recorded input alone: leave out --input and --autoplay";
     return std::nullopt;
   }
+  if (*adFillOpt) o.adFill = adFill;
   if (!window.empty()) {
     int w = 0, h = 0;
     char x = 0;

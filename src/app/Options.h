@@ -31,6 +31,8 @@ struct Options {
   std::string replayFile;  // play a recording back
   bool platformSet = false;  // given on the command line (a replay keeps the recording's otherwise)
   bool windowSet = false;
+  std::optional<double> adFill;  // the ad network's fill rate, 0 to 1
+  bool consentApplies = false;   // the ad network says consent rules apply
 };
 
 // Parses the command line. On a bad option or value returns nullopt with a one-line message in

@@ -22,9 +22,25 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "persistence/PlayerDataManager.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/CloudAnalytics.h"
 
 namespace bf::app {
+
+namespace {
+
+// The ad network's shipped behaviour, then what the options change.
+bool SetupAdNetwork(const Options& opt, std::string& error) {
+  AdNetwork::Reset();
+  AdNetworkSettings& ads = AdNetwork::Settings();
+  const std::string path = Resources::Root() + "/Services/AdNetwork.json";
+  if (!LoadAdNetworkSettingsFile(path, ads, error)) return false;
+  if (opt.adFill) ads.fillRate = *opt.adFill;
+  if (opt.consentApplies) ads.consent = ConsentDialogState::Applies;
+  return true;
+}
+
+}  // namespace
 
 Runner::Runner(Options options) : opt_(std::move(options)) {}
 Runner::~Runner() = default;
@@ -63,6 +79,7 @@ bool Runner::Setup(std::string& error) {
     h.height = opt_.windowHeight;
     h.variableStep = !replayFrames_.empty() || (!opt_.headless && !opt_.fixedStep);
   }
+  if (!SetupAdNetwork(opt_, error)) return false;
   if (!opt_.screenshot.empty() && opt_.headless) {
     error = "--screenshot needs a window (run without --headless, under xvfb-run when there is no display)";
     return false;
@@ -256,7 +273,13 @@ int Runner::Run() {
   FrameClock& clock = (opt_.headless || opt_.fixedStep) ? static_cast<FrameClock&>(fixedClock) : realClock;
   clock.NextFrameSeconds();
   size_t replayFrame = 0;
+  // Headless, the local clock follows the frames too, so that what is paced by it (the
+  // interstitials) replays exactly.
+  const auto wallStart = WallClock::Now();
   while (!ShouldStop()) {
+    if (opt_.headless)
+      WallClock::Set(wallStart + std::chrono::duration_cast<WallClock::TimePoint::duration>(
+                                     std::chrono::duration<double>(world_->time.unscaledTime)));
     if (window_ && !window_->PumpEvents()) break;
     DispatchDueEvents();
     if (ShouldStop()) break;
@@ -307,6 +330,7 @@ int Runner::Run() {
             std::to_string(world_->time.unscaledTime) + " s unscaled");
   bot_.reset();
   world_.reset();
+  if (opt_.headless) WallClock::Reset();
   window_.reset();
   StateReport::Clear();
   return exitCode_;

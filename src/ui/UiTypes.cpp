@@ -22,6 +22,8 @@
 #include "ui/SlideInOutUI.h"
 #include "ui/TapDownButton.h"
 #include "ui/UILoader.h"
+#include "ui/GDPRPopUpUI.h"
+#include "ads/TandrelAdsManager.h"
 #include "ui/UiActions.h"
 #include "ui/WidgetTypes.h"
 #include "ui/Uimanager.h"
@@ -68,6 +70,7 @@ void RegisterComponents() {
       .Field("confirmBuy", &U::confirmBuy)
       .Field("confirmBuytext", &U::confirmBuytext)
       .Field("popMoreMoney", &U::popMoreMoney)
+      .Field("noAdMessage", &U::noAdMessage)
       .Field("buttonGetMore", &U::buttonGetMore)
       .Field("confirmReset", &U::confirmReset)
       .Field("homelevelCount", &U::homelevelCount)
@@ -93,6 +96,11 @@ void RegisterComponents() {
       .Field("AngleIncreaseFactor", &UILoader::AngleIncreaseFactor)
       .Field("DelayFactor", &UILoader::DelayFactor)
       .Field("Loader", &UILoader::Loader);
+
+  bf::TypeRegistry::RegisterComponent<GDPRPopUpUI>("GDPRPopUpUI")
+      .Base("UIPanel")
+      .Field("PrivacyPolicyLink", &GDPRPopUpUI::PrivacyPolicyLink)
+      .Field("GameName", &GDPRPopUpUI::GameName);
 
   bf::TypeRegistry::RegisterComponent<TapDownButton>("TapDownButton").Field("OnTapDown", &TapDownButton::OnTapDown);
   bf::TypeRegistry::RegisterComponent<ButtonAction>("ButtonAction").Field("onClick", &ButtonAction::onClick);
@@ -214,6 +222,12 @@ void RegisterActions() {
   A::Register("UILoader.OnClickLoaderBG", [](bf::SceneObject* s, const std::string&) {
     if (UILoader* l = PanelOf<UILoader>(s)) l->OnClickLoaderBG();
   });
+  A::Register("GDPRPopUpUI.OnRecieveGDPRConsent", [](bf::SceneObject* s, const std::string&) {
+    if (GDPRPopUpUI* p = PanelOf<GDPRPopUpUI>(s)) p->OnRecieveGDPRConsent();
+  });
+  A::Register("GDPRPopUpUI.OnClickPrivacyPolicyLink", [](bf::SceneObject* s, const std::string&) {
+    if (GDPRPopUpUI* p = PanelOf<GDPRPopUpUI>(s)) p->OnClickPrivacyPolicyLink();
+  });
 }
 
 }  // namespace
@@ -223,4 +237,9 @@ void RegisterUiTypes() {
   RegisterComponents();
   RegisterWidgetTypes();
   RegisterActions();
+  // The ads manager's consent check opens this pop-up.
+  TandrelAdsManager::DefaultConsentPopUp = [] {
+    if (GDPRPopUpUI* p = GDPRPopUpUI::Instance()) p->ActivatePanel();
+  };
+  if (!TandrelAdsManager::OpenConsentPopUp) TandrelAdsManager::OpenConsentPopUp = TandrelAdsManager::DefaultConsentPopUp;
 }

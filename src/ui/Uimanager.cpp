@@ -291,22 +291,20 @@ void Uimanager::ShowDailyReward(bool shown) {
 
 void Uimanager::ShowInterstitial() { TandrelAdsManager::Instance()->ShowInterstitial(""); }
 
-void Uimanager::ShowRewardMoney() {
-  TandrelAdsManager* ads = TandrelAdsManager::Instance();
-  ads->currentRewardType = RewardType::Money;
-  ads->ShowReward("");
-}
+void Uimanager::ShowRewardMoney() { ShowRewardOf(RewardType::Money); }
+void Uimanager::ShowRewardXTwo() { ShowRewardOf(RewardType::X2); }
+void Uimanager::ShowRewardRevive() { ShowRewardOf(RewardType::Revive); }
 
-void Uimanager::ShowRewardXTwo() {
+void Uimanager::ShowRewardOf(RewardType type) {
   TandrelAdsManager* ads = TandrelAdsManager::Instance();
-  ads->currentRewardType = RewardType::X2;
+  ads->currentRewardType = type;
+  // A closed event raised inside the call means that no ad could be shown at all (an early
+  // close or a failure comes later): the player is told, nothing is paid.
+  bool closedAtOnce = false;
+  const int id = TandrelAdsManager::OnRewardedAdClosed.Add([&closedAtOnce] { closedAtOnce = true; });
   ads->ShowReward("");
-}
-
-void Uimanager::ShowRewardRevive() {
-  TandrelAdsManager* ads = TandrelAdsManager::Instance();
-  ads->currentRewardType = RewardType::Revive;
-  ads->ShowReward("");
+  TandrelAdsManager::OnRewardedAdClosed.Remove(id);
+  if (closedAtOnce) ShowNoAdMessage();
 }
 
 void Uimanager::OnRewardComplete() {

@@ -7,6 +7,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
+#include "ads/RewardType.h"
 #include "ui/SCREEN_TYPE.h"
 
 namespace bf {
@@ -63,6 +64,8 @@ class Uimanager : public GenericSingleton<Uimanager> {
   bf::Ref<bf::RichLabel> homelevelCount;
   bool isInSeqDistanceCount = false;
   bool adRewardWatched = false;
+  // A short note that no ad could be shown; it takes no taps, so the screen under it stays usable.
+  bf::Ref<bf::SceneObject> noAdMessage;
 
   // --- screens ------------------------------------------------------------------------------
   void OpenScreen(SCREEN_TYPE type, const std::string& winTag);
@@ -92,6 +95,9 @@ class Uimanager : public GenericSingleton<Uimanager> {
   void ShowRewardXTwo();
   void ShowRewardRevive();
   void OnRewardComplete();
+  // Shows noAdMessage for a moment (real time: also over a paused game).
+  void ShowNoAdMessage();
+  bool NoAdMessageShown() const;
 
   // --- pop-ups and the rest -----------------------------------------------------------------
   void ActiveConfirmBuy(bool active, int amount);
@@ -121,6 +127,7 @@ class Uimanager : public GenericSingleton<Uimanager> {
   bf::Co SeqDistanceCount();
   void ShowDailyReward(bool shown);
   void OpenWinscreen();
+  void ShowRewardOf(RewardType type);
 
   float fillGauge_ = 0.0f;
   int rewardListener_ = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "ads/TandrelAdsManager.h"
 #include "boot/GameTestFixture.h"
 #include "boot/TandrelGameloader.h"
@@ -34,7 +37,15 @@ TEST_F(AdsManagerTest, StartsTheNetworkAndReportsReadyOnce) {
   EXPECT_EQ(ads->BannerAdUnit, "bf-android-banner-01");
   EXPECT_EQ(ads->RewardedVideoAdUnit, "bf-android-rewarded-01");
   EXPECT_EQ(TandrelAdsManager::LastAdTime, DateTime::Now());
-  EXPECT_EQ(bf::AdNetwork::Events().Named("set_sdk_key").at(0)["key"], "bf-desktop-ad-network-key");
+  // The key is logged only as set, with a fingerprint: never in the clear, in memory or on disk.
+  const auto keyEvent = bf::AdNetwork::Events().Named("set_sdk_key").at(0);
+  EXPECT_EQ(keyEvent["key_set"], true);
+  EXPECT_EQ(keyEvent["fingerprint"], bf::AdNetwork::KeyFingerprint("bf-desktop-ad-network-key"));
+  EXPECT_EQ(keyEvent.dump().find("bf-desktop-ad-network-key"), std::string::npos);
+  std::ifstream log(bf::AdNetwork::Events().FilePath());
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("fingerprint"), std::string::npos);
+  EXPECT_EQ(text.find("bf-desktop-ad-network-key"), std::string::npos);
   ASSERT_TRUE(ads->AdSdkConfig.has_value());
 }
 

@@ -72,7 +72,13 @@ class GameTest : public ::testing::Test {
 
   // Services answer fast in tests; individual tests slow them down or break them.
   static void FastServices() {
-    bf::AdNetwork::Settings().initLatencySeconds = 0.1;
+    bf::AdNetworkSettings& ads = bf::AdNetwork::Settings();
+    ads.initLatencySeconds = 0.1;
+    ads.loadLatencySeconds = 0.1;
+    ads.rewardedSeconds = 1.0;
+    ads.interstitialSeconds = 1.0;
+    ads.closeAfterSeconds = 0.5;
+    ads.autoCloseSeconds = 0.5;
     bf::CloudAnalytics::Settings().checkLatencySeconds = 0.0;
   }
 

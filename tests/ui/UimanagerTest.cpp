@@ -227,15 +227,19 @@ TEST_F(ScreensTest, SpeedIconsShowTheSpeedTier) {
   }
 }
 
-// The rewarded ads come from the desktop ad network, which grants the reward after a second.
+// The rewarded ads come from the desktop ad network, which plays one for a second (in tests)
+// and grants the reward at its end.
 class RewardTest : public UiTest {
  protected:
   void StartAds() {
     ads = TandrelAdsManager::Instance();
     ads->RewardedVideoAdUnit = "unit-rewarded";
+    ads->SubscribeToCallbacks();
     bf::AdNetwork::InitializeSdk();
     StepSeconds(0.2);
     ASSERT_TRUE(bf::AdNetwork::IsInitialized());
+    ads->RequestReward(false);
+    StepSeconds(0.2);
   }
   TandrelAdsManager* ads = nullptr;
 };
@@ -263,8 +267,8 @@ TEST_F(RewardTest, CoinRewardMarksTheAdUntilTheShopOpensAgain) {
 
 TEST_F(RewardTest, NoAdMeansNoReward) {
   MakeScene();
+  bf::AdNetwork::Settings().fillRate = 0.0;
   StartAds();
-  bf::AdNetwork::Settings().rewardedFill = false;
   int closed = 0;
   TandrelAdsManager::OnRewardedAdClosed.Add([&closed] { ++closed; });
   ui->OpenShop();

@@ -18,6 +18,9 @@ struct TimeState {
   double fixedTime = 0.0;
   int64_t frameCount = 0;
   bool inPhysicsStep = false;
+  // A full-screen view of an outside service (an ad) covers the game: no game time passes, as a
+  // phone pauses a game under an ad. Real time goes on.
+  bool gameTimeHeld = false;
   int targetFrameRate = 60;
   int vSyncCount = 1;
 };

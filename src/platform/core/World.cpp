@@ -458,7 +458,7 @@ void World::Step(double realSeconds) {
   t.frameCount++;
   t.unscaledDeltaTime = static_cast<float>(realSeconds);
   t.unscaledTime += realSeconds;
-  const double gameDelta = std::min<double>(realSeconds, t.maximumDeltaTime) * t.timeScale;
+  const double gameDelta = t.gameTimeHeld ? 0.0 : std::min<double>(realSeconds, t.maximumDeltaTime) * t.timeScale;
   t.deltaTime = static_cast<float>(gameDelta);
   t.time += gameDelta;
 

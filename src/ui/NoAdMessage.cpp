@@ -1,0 +1,27 @@
+#include "platform/core/World.h"
+#include "platform/tween/Tweens.h"
+#include "ui/Uimanager.h"
+
+using bf::SceneObject;
+
+namespace {
+constexpr double kNoAdMessageSeconds = 2.0;
+}
+
+void Uimanager::ShowNoAdMessage() {
+  SceneObject* message = noAdMessage.Get();
+  if (!message) return;
+  message->SetActive(true);
+  bf::Transform& t = message->GetTransform();
+  bf::Tweens::KillTweensOf(t);
+  t.SetLocalScale(bf::Vec3(0.0f));
+  bf::Tweens::ScaleTo(t, bf::Vec3(1.0f), 0.2f).SetEase(bf::Ease::OutBack).SetUpdate(true);
+  bf::TimerSet& timers = bf::World::Current().timers;
+  timers.Cancel("NoAdMessage", this);
+  bf::Ref<SceneObject> ref = noAdMessage;
+  timers.Start("NoAdMessage", kNoAdMessageSeconds, [ref] {
+    if (SceneObject* m = ref.Get()) m->SetActive(false);
+  }, /*realTime=*/true, this);
+}
+
+bool Uimanager::NoAdMessageShown() const { return noAdMessage && noAdMessage->ActiveInHierarchy(); }

@@ -76,7 +76,8 @@ def text(value, size, color=WHITE, rich=False, align="MiddleCenter", bold=True, 
 # its size) when a translation is longer than the authored text.
 FIXED = "_fixed"
 UNTRANSLATED = ("Home/LevelPill/HomeLevel", "ConfirmBuy/Body/Question", "DistanceCount/Multiplier",
-                "ItemShop/Lock", "PauseButton/Text", "Home/TitleBanner/Title")
+                "ItemShop/Lock", "PauseButton/Text", "Home/TitleBanner/Title",
+                "GDPRPopUpUI/Panel/GameName")
 
 
 # Text that carries information is at least 56 canvas units (28 pixels on a 540x960 phone screen,
@@ -703,7 +704,7 @@ def loader():
 def no_ad_message():
     # Told when a reward button finds no ad to show; it takes no taps, the screen stays usable.
     return el("NoAdMessage", [image(NAVY, ROUNDED)], [
-        label("Text", "No ad available right now.\nPlease try again later.", 50, WHITE, size=(780, 190), line=1.1),
+        label("Text", "No ad available right now. Please try again later.", 50, WHITE, size=(780, 190), line=1.1),
     ], active=False, size=(820, 220), pos=(0, 380))
 
 
@@ -714,7 +715,7 @@ def gdpr_panel():
         backdrop("#0b1233e6"),
         panel("Panel", (920, 1160), children=[
             label("Title", "YOUR PRIVACY", 88, NAVY, size=(860, 140), pos=(0, 440)),
-            label("GameName", "Balloon Flight", 60, PINK, size=(860, 100), pos=(0, 320)),
+            label("GameName", "", 60, PINK, size=(860, 100), pos=(0, 320)),
             label("Body", "We and our ad partners use data from your device to show ads and to measure "
                           "them. Tap ACCEPT to agree and start playing.", 46, "#3a4266", size=(820, 360),
                   pos=(0, 80), line=1.15),

@@ -704,8 +704,8 @@ def loader():
 def no_ad_message():
     # Told when a reward button finds no ad to show; it takes no taps, the screen stays usable.
     return el("NoAdMessage", [image(NAVY, ROUNDED)], [
-        label("Text", "No ad available right now. Please try again later.", 50, WHITE, size=(780, 190), line=1.1),
-    ], active=False, size=(820, 220), pos=(0, 380))
+        label("Text", "No ad available right now. Please try again later.", 58, WHITE, size=(900, 300), line=1.1),
+    ], active=False, size=(960, 340), pos=(0, 380))
 
 
 def gdpr_panel():
@@ -713,15 +713,15 @@ def gdpr_panel():
     # rules apply; above the loading overlay (order 1000), below the ad network's own views.
     return {"objects": [canvas("GDPRPopUpUI", 1100, [
         backdrop("#0b1233e6"),
-        panel("Panel", (920, 1160), children=[
-            label("Title", "YOUR PRIVACY", 88, NAVY, size=(860, 140), pos=(0, 440)),
-            label("GameName", "", 60, PINK, size=(860, 100), pos=(0, 320)),
+        panel("Panel", (960, 1400), children=[
+            label("Title", "YOUR PRIVACY", 88, NAVY, size=(900, 140), pos=(0, 570)),
+            label("GameName", "", 64, PINK, size=(900, 100), pos=(0, 450)),
             label("Body", "We and our ad partners use data from your device to show ads and to measure "
-                          "them. Tap ACCEPT to agree and start playing.", 46, "#3a4266", size=(820, 360),
-                  pos=(0, 80), line=1.15),
-            button("PrivacyPolicy", "Privacy policy", "GDPRPopUpUI.OnClickPrivacyPolicyLink", (560, 110),
-                   pos=(0, -200), color=GREY, caption_color=NAVY, font=46),
-            button("Accept", "ACCEPT", "GDPRPopUpUI.OnRecieveGDPRConsent", (600, 180), pos=(0, -410), color=GREEN,
+                          "them. Tap ACCEPT to agree and start playing.", 56, "#3a4266", size=(880, 600),
+                  pos=(0, 60), line=1.1),
+            button("PrivacyPolicy", "Privacy policy", "GDPRPopUpUI.OnClickPrivacyPolicyLink", (760, 140),
+                   pos=(0, -320), color=GREY, caption_color=NAVY, font=56),
+            button("Accept", "ACCEPT", "GDPRPopUpUI.OnRecieveGDPRConsent", (620, 180), pos=(0, -530), color=GREEN,
                    font=80),
         ]),
     ], extra=[{"type": "CanvasGroup", "alpha": 0.0},

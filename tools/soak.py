@@ -51,9 +51,11 @@ def main():
     extra = ["--debug"] if "--debug" in help_text else []
     work = tempfile.mkdtemp(prefix="bf-soak-")
     data = os.path.join(work, "data")
-    # A copy, so that a rebuild during the soak does not pull the runner away under it.
+    # Copies, so that a rebuild or a checkout during the soak changes nothing under the runs.
     shutil.copy2(binary, os.path.join(work, "balloon-flight"))
     binary = os.path.join(work, "balloon-flight")
+    shutil.copytree(os.path.join(ROOT, "assets"), os.path.join(work, "assets"))
+    extra += ["--assets", os.path.join(work, "assets")]
     segments = max(1, round(hours * 3600 / SEGMENT_SECONDS))
     per_hour = 3600 // SEGMENT_SECONDS
     problems = []

@@ -11,7 +11,9 @@ BINARY=${2:-build/dev/src/app/balloon-flight}
 command -v xvfb-run >/dev/null || { echo "soak_window: xvfb-run is missing (scripts/setup installs it)" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/bf-soak-window-XXXXXX)
-cp "$BINARY" "$work/balloon-flight"  # a rebuild meanwhile does not pull the runner away
+# Copies, so that a rebuild or a checkout meanwhile changes nothing under the runs.
+cp "$BINARY" "$work/balloon-flight"
+cp -r assets "$work/assets"
 run="$work/balloon-flight"
 data="$work/data"
 extra=()
@@ -36,11 +38,11 @@ PY
 
 start=$(date +%s)
 set +e
-xvfb-run -a -s "-screen 0 1280x1024x24" "$run" --autoplay --data-dir "$data" --input "$work/input.txt" \
+xvfb-run -a -s "-screen 0 1280x1024x24" "$run" --autoplay --assets "$work/assets" --data-dir "$data" --input "$work/input.txt" \
   --state-out "$work/first.json" --screenshot "$work/last.png" --max-wall-seconds $((total + 300)) "${extra[@]}" \
   >"$work/first.log" 2>&1
 first=$?
-xvfb-run -a -s "-screen 0 1280x1024x24" "$run" --seconds 5 --data-dir "$data" --state-out "$work/second.json" \
+xvfb-run -a -s "-screen 0 1280x1024x24" "$run" --seconds 5 --assets "$work/assets" --data-dir "$data" --state-out "$work/second.json" \
   "${extra[@]}" >"$work/second.log" 2>&1
 second=$?
 set -e

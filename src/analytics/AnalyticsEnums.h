@@ -1,4 +1,6 @@
 #pragma once
+#include <iterator>
+
 #include "platform/core/TypeRegistry.h"
 
 // Member names are the texts sent to the analytics services.
@@ -38,7 +40,9 @@ struct bf::EnumNames<AdType> {
   static constexpr const char* names[] = {"Rewarded", "Interstitial", "Banner"};
 };
 
+// The member's name; "" for a value outside the enumeration (reading past the table was a crash).
 template <typename E>
 const char* EnumName(E e) {
-  return bf::EnumNames<E>::names[static_cast<int>(e)];
+  const auto i = static_cast<size_t>(static_cast<int>(e));  // a negative value wraps past the end
+  return i < std::size(bf::EnumNames<E>::names) ? bf::EnumNames<E>::names[i] : "";
 }

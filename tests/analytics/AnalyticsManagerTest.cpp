@@ -119,3 +119,9 @@ TEST_F(AnalyticsManagerTest, ModelPropertyFollowsTheCharacter) {
 }
 
 }  // namespace
+
+TEST(AnalyticsEnumNames, ValuesOutsideTheEnumerationHaveNoName) {
+  EXPECT_STREQ(EnumName(AdType::Banner), "Banner");
+  EXPECT_STREQ(EnumName(static_cast<AdType>(3)), "");
+  EXPECT_STREQ(EnumName(static_cast<AdType>(-1)), "");
+}

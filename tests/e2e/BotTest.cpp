@@ -47,6 +47,18 @@ TEST(BotTest, PassesASampleOfLevelsAtFullSkill) {
   }
 }
 
+// The skill is what the difficulty curve is measured with: the same level and seed that the full
+// bot passes on its first try takes the weakest one down.
+TEST(BotTest, TheWeakestSkillFallsWhereTheFullBotPasses) {
+  TempFolder dir;
+  auto full = Autoplay(dir, 82, 1, 100.0, true, {"--autoplay-skill", "1"});
+  EXPECT_EQ(full["gameOversBeforeFirstEnd"], 0) << "first game over at x " << full["firstGameOverX"];
+  auto weakest = Autoplay(dir, 82, 1, 100.0, true, {"--autoplay-skill", "0"});
+  EXPECT_EQ(weakest["levelName"], "Hard_04");
+  EXPECT_TRUE(weakest["firstGameOverX"].is_number());
+  EXPECT_NE(weakest["gameOversBeforeFirstEnd"], 0);
+}
+
 // The player who never looks: one tap every two or two and a half seconds on the same spot.
 // The tutorials let them through; a normal level does not, and the reading bot passes it.
 TEST(BotTest, SteadyTapperFailsANormalLevelThatTheBotPasses) {

@@ -183,7 +183,7 @@ void AdCardView::ShowBanner(BannerAnchor anchor, Color background, std::function
   Text(tag->Find("Text"), "AD", 36, kInk);
   SceneObject* line = Child(strip, "Text");
   Rect(line, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, kBannerHeight}, {40, 0});
-  Text(line, "Banner advertisement \xC2\xB7 desktop ad network", 40, kInk);
+  Text(line, "Banner ad \xC2\xB7 desktop ad network", 40, kInk);
 }
 
 void AdCardView::HideBanner() { DestroyView(V().banner); }

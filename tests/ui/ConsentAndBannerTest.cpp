@@ -23,6 +23,7 @@ TEST_F(ConsentTest, PopUpIsAnsweredAboveTheLoaderAndTheConsentIsSavedAtOnce) {
   MakeScene();
   bf::AdNetwork::Settings().consent = bf::ConsentDialogState::Applies;
   TandrelAdsManager* ads = TandrelAdsManager::Instance();
+  const int loaded = TandrelGameloader::LoadedComponents;
   ads->Initialize();
   UILoader::Instance()->StartLoader(nullptr);
   StepSeconds(0.5);
@@ -30,11 +31,11 @@ TEST_F(ConsentTest, PopUpIsAnsweredAboveTheLoaderAndTheConsentIsSavedAtOnce) {
   ASSERT_NE(popUp, nullptr) << "made from the resource GDPRPanel";
   EXPECT_TRUE(popUp->IsPanelActive);
   EXPECT_GT(popUp->Owner()->GetComponent<bf::Canvas>()->sortingOrder, UILoader::Instance()->GetCanvas()->sortingOrder);
-  EXPECT_EQ(TandrelGameloader::LoadedComponents, 0);
+  EXPECT_EQ(TandrelGameloader::LoadedComponents, loaded);
   EXPECT_TRUE(TandrelGameloader::IsWaitingForConsent());
 
   popUp->Owner()->Find("Panel/Accept")->GetComponent<bf::Button>()->Press();
-  EXPECT_EQ(TandrelGameloader::LoadedComponents, 1) << "the ad set-up goes on in the same frame";
+  EXPECT_EQ(TandrelGameloader::LoadedComponents, loaded + 1) << "the ad set-up goes on in the same frame";
   EXPECT_TRUE(bf::AdNetwork::HasUserConsent());
   // The save on disk has it before anything else saves: a fresh start reads it back.
   GameStatics::ResetAll();

@@ -20,7 +20,7 @@ void Touch() {
 
 void GameStarted() {
   // The interstitial pacing counts level set-ups since the last full-screen ad.
-  TandrelAdsManager::NumberOfGamesPlayedSinceLastAd += 1;
+  TandrelAdsManager::Instance()->HasGameStarted();
 }
 
 void LevelStart() {

@@ -226,3 +226,35 @@ TEST_F(AdsFlowTest, AllowedInterstitialShowsAndRestartsThePacing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each of the eight ad events is one cloud event while the service is up, and nothing (then or
+// later) while it is not.
+TEST_F(AdsFlowTest, AdEventsAreSentOnlyWhileTheCloudServiceIsReady) {
+  TandrelAnalyticsManager* a = TandrelAnalyticsManager::Instance();
+  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+      {"Fullscreen_requested", [a] { a->TrackAdOnRequest(AdAnalyticsEvents::Fullscreen_requested, AdType::Rewarded, "u"); }},
+      {"Fullscreen_loaded", [a] { a->TrackAdOnLoaded(AdAnalyticsEvents::Fullscreen_loaded, AdType::Interstitial, "u", 0.5); }},
+      {"Ad_loaded_failed", [a] { a->TrackAdOnFail(AdType::Banner, "u", "204"); }},
+      {"Ad_missed", [a] { a->TrackAdOnMiss(AdType::Rewarded, "u"); }},
+      {"Banner_displayed", [a] { a->TrackBannerAd("u"); }},
+      {"Ad_displayed_failed", [a] { a->TrackAdDisplayFailed(AdType::Rewarded, "u"); }},
+      {"Ad_completion", [a] { a->TrackAdOnCompleted(AdType::Rewarded, "u", true); }},
+      {"Fullscreen_displayed", [a] { a->TrackAdDisplayed(AdType::Interstitial, "u"); }},
+  };
+  TandrelAnalyticsManager::CloudAnalyticsReady = false;
+  for (auto& [name, call] : calls) call();
+  TandrelAnalyticsManager::CloudAnalyticsReady = true;
+  for (auto& [name, call] : calls) {
+    EXPECT_EQ(Cloud(name), 0u) << name << " was kept for later";
+    call();
+    EXPECT_EQ(Cloud(name), 1u) << name;
+  }
+  EXPECT_EQ(Param(bf::CloudAnalytics::Events().Named("Ad_loaded_failed")[0], "Ad_type"), "Banner");
+  EXPECT_EQ(Param(bf::CloudAnalytics::Events().Named("Ad_loaded_failed")[0], "Ad_error"), "204");
+  EXPECT_EQ(Param(bf::CloudAnalytics::Events().Named("Ad_completion")[0], "Ad_complete"), "True");
+  EXPECT_EQ(Param(bf::CloudAnalytics::Events().Named("Fullscreen_loaded")[0], "Latency"), 0.5);
+}
+
+}  // namespace

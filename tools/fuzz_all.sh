@@ -3,8 +3,8 @@
 #   tools/fuzz_all.sh SECONDS [JOBS]
 # Each target starts from its committed seeds in tests/fuzz/corpus/<target>/ plus what earlier runs
 # found (build/fuzz/corpus/<target>/, not committed); crashes, leaks and slow inputs (over 1 s) land
-# in build/fuzz/artifacts/<target>/. Prints one line per target and exits 1 when any target found
-# something.
+# in build/fuzz/artifacts/<target>/ (emptied at the start of each run). Prints one line per target
+# and exits 1 when any target found something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:?usage: tools/fuzz_all.sh SECONDS [JOBS]}
@@ -27,6 +27,7 @@ run_one() {
   local bin=$1 name
   name=$(basename "$bin")
   local work="$BUILD/corpus/$name" seeds="tests/fuzz/corpus/$name" art="$BUILD/artifacts/$name"
+  rm -rf "$art"  # what the last run found
   mkdir -p "$work" "$art" "$seeds"
   local log="$BUILD/logs/$name.log"
   mkdir -p "$BUILD/logs"

@@ -55,6 +55,66 @@ TEST(AdsE2ETest, CoinRewardIsPaidAfterAFullAdOnlyAndNeverWithoutAnAd) {
   }
 }
 
+// The steady tapper falls; the revive button then shows a rewarded ad. Revived, the figure flies
+// on from where it fell; without the reward the tapper retries from the level's start. The fall's
+// second is searched for, so the test does not hang on a level's layout.
+std::vector<std::string> TapperRun(const TempFolder& dir, double seconds, const std::string& name) {
+  return {"--headless", "--autoplay-tapper", "2", "--level", "6", "--seed", "1", "--seconds",
+          std::to_string(seconds), "--data-dir", (dir / name).string(), "--state-out",
+          (dir / (name + ".json")).string()};
+}
+
+TEST(AdsE2ETest, ReviveIsPaidAfterAFullAdAndNotAfterAnEarlyClose) {
+  TempFolder probe;
+  auto fallen = [&](int seconds) {
+    const std::string name = "probe" + std::to_string(seconds);
+    EXPECT_EQ(RunGame(TapperRun(probe, seconds, name)).exitCode, 0);
+    return ReadJson(probe / (name + ".json"))["gameOvers"].get<int>() >= 1;
+  };
+  int lo = 1, hi = 120;
+  ASSERT_TRUE(fallen(hi)) << "the tapper falls within two minutes";
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (fallen(mid))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  const double press = hi + 0.3;  // the game-over screen is up
+  struct Case {
+    const char* name;
+    std::string script;
+    bool revived;
+  };
+  const Case cases[] = {
+      {"watched to the end", std::to_string(press) + " press GameOver/Revive\n", true},
+      {"closed early",
+       std::to_string(press) + " press GameOver/Revive\n" + std::to_string(press + 3.5) + " press AdCard/Card/Close\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    auto args = TapperRun(dir, press + 10.5, "data");  // 2.5 s after the reward
+    args.push_back("--input");
+    args.push_back(dir.Write("input.txt", c.script));
+    RunResult r = RunGame(args);
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 3000);
+    const auto state = ReadJson(dir / "data.json");
+    ASSERT_EQ(state["rewardedImpressions"], 1) << "the ad was shown";
+    const auto closes = AdLog(dir / "data", "close");
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0]["rewarded"], c.revived);
+    EXPECT_EQ(AdLog(dir / "data", "reward").size(), c.revived ? 1u : 0u);
+    const double fellAt = state["firstGameOverX"].get<double>();
+    if (c.revived) {
+      EXPECT_GT(state["hips"]["x"].get<double>(), fellAt) << "flew on from the fall";
+    } else {
+      EXPECT_LT(state["hips"]["x"].get<double>(), fellAt) << "started the level again";
+    }
+  }
+}
+
 TEST(AdsE2ETest, BotRunMeetsInterstitialsSpacedByThePacingAndClosesThem) {
   TempFolder dir;
   RunResult r = RunGame({"--headless", "--autoplay", "--seconds", "400", "--data-dir", (dir / "data").string(),

@@ -7,6 +7,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/core/Screen.h"
+#include "platform/io/Application.h"
 #include "platform/services/AdCardView.h"
 #include "ui/GDPRPopUpUI.h"
 #include "ui/UILoader.h"
@@ -33,6 +34,14 @@ TEST_F(ConsentTest, PopUpIsAnsweredAboveTheLoaderAndTheConsentIsSavedAtOnce) {
   EXPECT_GT(popUp->Owner()->GetComponent<bf::Canvas>()->sortingOrder, UILoader::Instance()->GetCanvas()->sortingOrder);
   EXPECT_EQ(TandrelGameloader::LoadedComponents, loaded);
   EXPECT_TRUE(TandrelGameloader::IsWaitingForConsent());
+
+  // The privacy link opens its address (not launched in tests) and leaves the pop-up up.
+  bf::Application::SetUrlLaunchEnabled(false);
+  popUp->Owner()->Find("Panel/PrivacyPolicy")->GetComponent<bf::Button>()->Press();
+  bf::Application::SetUrlLaunchEnabled(true);
+  EXPECT_EQ(bf::Application::LastOpenedUrl(), popUp->PrivacyPolicyLink);
+  EXPECT_FALSE(popUp->PrivacyPolicyLink.empty());
+  EXPECT_TRUE(popUp->IsPanelActive);
 
   popUp->Owner()->Find("Panel/Accept")->GetComponent<bf::Button>()->Press();
   EXPECT_EQ(TandrelGameloader::LoadedComponents, loaded + 1) << "the ad set-up goes on in the same frame";

@@ -14,6 +14,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RawTriangles.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextLabel3D.h"
@@ -182,6 +183,51 @@ void BM_RenderLevelFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace bf
+
+namespace bf {
+namespace {
+
+// The floor under BM_RenderLevelFrame: the triangles its main pass draws, at the same size, in
+// one draw call with a flat shader, no shadow pass, sky, particles, labels or interface.
+void BM_RawGLLevelFrame(benchmark::State& state) {
+  Window window;
+  WindowSettings ws;
+  ws.hidden = true;
+  ws.vsync = false;
+  ws.targetFrameRate = 0;
+  std::string error;
+  if (!window.Open(ws, &error)) {
+    state.SkipWithError(("no display: " + error).c_str());
+    return;
+  }
+  World world;
+  BuildLevel(world);
+  Camera* cam = Camera::Main();
+  RawTriangles raw;
+  if (!cam || !raw.Ready()) {
+    state.SkipWithError("no camera or no GL");
+    return;
+  }
+  const int w = window.DrawableWidth(), h = window.DrawableHeight();
+  cam->SetPixelSize(w, h);
+  std::vector<Vec3> positions;
+  std::vector<Color> colors;
+  GatherViewTriangles(world, *cam, w, h, positions, colors);
+  raw.Upload(positions, colors);
+  const Mat4 viewProj = cam->ViewProjectionMatrix();
+  for (int i = 0; i < 30; ++i) raw.Draw(viewProj, w, h);
+  raw.Finish();
+  for (auto _ : state) {
+    raw.Draw(viewProj, w, h);
+    raw.Finish();
+  }
+  state.counters["drawCalls"] = 1;
+  state.counters["triangles"] = raw.Triangles();
+}
+BENCHMARK(BM_RawGLLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace bf

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Takes every picture of the README again, exactly: fixed-step windowed runs (under xvfb-run when
+# there is no display), each on a fresh data folder, with the seed given.
+#
+#   docs/screens/take.sh [path/to/balloon-flight] [picture ...]     (default: every picture)
+#
+# A fixed-step run is as deterministic as a headless one, so the same build on the same GL
+# draws the same pixels; llvmpipe under Xvfb is what the committed pictures were taken with.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+game="${1:-$root/build/dev/src/app/balloon-flight}"
+shift || true
+[[ -x "$game" ]] || { echo "take.sh: no game binary at $game (give its path)" >&2; exit 2; }
+run=()
+[[ -n "${DISPLAY:-}" ]] || run=(xvfb-run -a -s "-screen 0 1280x1024x24")
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# name: the options of its run (the screenshot is taken at the end of the run)
+declare -A shots=(
+  [home]="--seconds 2"
+  [flight]="--autoplay --level 3 --seconds 14"
+  [distance-run]="--autoplay --level 1 --seconds 41.5"
+  [win]="--autoplay --level 1 --seconds 48.5"
+  [win-new-item]="--autoplay --level 1 --seconds 49.1"
+  [game-over]="--autoplay-tapper 2 --level 6 --seconds 30.5"
+  [pause]="--input $here/input/pause.txt --seconds 6.5"
+  [settings]="--input $here/input/settings.txt --seconds 3"
+  [shop]="--input $here/input/shop.txt --seconds 3"
+  [daily-badge]="--level 3 --seconds 2"
+  [daily-waiting]="--level 3 --input $here/input/daily.txt --seconds 3"
+  [daily-claimed]="--level 3 --input $here/input/daily-claim.txt --seconds 6"
+)
+names=("$@")
+[[ ${#names[@]} -gt 0 ]] || names=(home flight distance-run win win-new-item game-over pause settings shop daily-badge
+                                 daily-waiting daily-claimed)
+for name in "${names[@]}"; do
+  [[ -n "${shots[$name]:-}" ]] || { echo "take.sh: no picture named $name" >&2; exit 2; }
+  # shellcheck disable=SC2086  # the options are words
+  "${run[@]}" "$game" --fixed-step --seed 1 ${shots[$name]} --data-dir "$work/$name" \
+    --screenshot "$here/$name.png" >"$work/$name.log" 2>&1 || { cat "$work/$name.log" >&2; exit 1; }
+  echo "$name.png"
+done

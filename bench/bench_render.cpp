@@ -144,17 +144,22 @@ void BuildHud(DrawList2D& list) {
   }
 }
 
-void BM_RenderLevelFrame(benchmark::State& state) {
-  Window window;
+// A hidden window without vsync or frame cap, for timing; false (and the benchmark skipped)
+// without a display.
+bool OpenHiddenWindow(Window& window, benchmark::State& state) {
   WindowSettings ws;
   ws.hidden = true;
   ws.vsync = false;
   ws.targetFrameRate = 0;
   std::string error;
-  if (!window.Open(ws, &error)) {
-    state.SkipWithError(("no display: " + error).c_str());
-    return;
-  }
+  if (window.Open(ws, &error)) return true;
+  state.SkipWithError(("no display: " + error).c_str());
+  return false;
+}
+
+void BM_RenderLevelFrame(benchmark::State& state) {
+  Window window;
+  if (!OpenHiddenWindow(window, state)) return;
   {
     World world;
     auto* render = world.AddSystem<RenderSystem>(&window);
@@ -194,15 +199,7 @@ namespace {
 // one draw call with a flat shader, no shadow pass, sky, particles, labels or interface.
 void BM_RawGLLevelFrame(benchmark::State& state) {
   Window window;
-  WindowSettings ws;
-  ws.hidden = true;
-  ws.vsync = false;
-  ws.targetFrameRate = 0;
-  std::string error;
-  if (!window.Open(ws, &error)) {
-    state.SkipWithError(("no display: " + error).c_str());
-    return;
-  }
+  if (!OpenHiddenWindow(window, state)) return;
   World world;
   BuildLevel(world);
   Camera* cam = Camera::Main();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "localization/LocalizedText.h"
+#include "platform/canvas/Font.h"
 #include "platform/canvas/Label.h"
 #include "platform/canvas/RectTransform.h"
 #include "ui/UiFixture.h"
@@ -177,6 +178,26 @@ TEST_F(TranslationTablesTest, EveryTranslationFitsItsLabel) {
   check(*lock, "Reach lvl {0}", "18");
   check(*lock, "Daily reward", "");
   EXPECT_TRUE(overflows.empty()) << "texts that do not fit at 1080x1920:\n" << overflows;
+}
+
+TEST_F(TranslationTablesTest, FontsDrawEveryCharacterOfTheTablesAndCredits) {
+  std::string all;
+  for (const std::string& lang : kLanguages) {
+    for (const auto& [key, text] : tables[lang]) all += text;
+    all += ReadFile(std::filesystem::path(BF_DEFAULT_ASSETS_DIR) / "Credits" / ("Credits_" + lang + ".txt"));
+  }
+  for (const char* sample : {"àéèêëîïôùûçœ", "äöüßÄÖÜ",
+                             "áíóúñÑ¿¡", "«»"})
+    all += sample;
+  std::string missing;
+  for (const char* name : {"DejaVuSans", "DejaVuSans-Bold"}) {
+    auto font = bf::Font::Get(name);
+    ASSERT_NE(font, nullptr) << name;
+    EXPECT_FALSE(font->HasGlyph(U'\u4e00')) << "a character these fonts lack reads as missing";
+    for (char32_t c : bf::DecodeUtf8(all))
+      if (c > ' ' && !font->HasGlyph(c)) missing += std::string(name) + " U+" + std::to_string(static_cast<uint32_t>(c)) + "\n";
+  }
+  EXPECT_TRUE(missing.empty()) << missing;
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ float Font::Descent(float size) const { return impl_->descent * impl_->emScale *
 float Font::LineHeight(float size) const {
   return (impl_->ascent + impl_->descent + impl_->lineGap) * impl_->emScale * size;
 }
+bool Font::HasGlyph(char32_t cp) const { return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp)) != 0; }
+
 float Font::Advance(char32_t cp, float size) const {
   int adv, lsb;
   stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);

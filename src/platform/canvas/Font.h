@@ -52,6 +52,8 @@ class Font : public std::enable_shared_from_this<Font> {
   float Descent(float size) const;  // below the baseline, positive
   float LineHeight(float size) const;
   float Advance(char32_t cp, float size) const;
+  // Whether the font draws the code point (otherwise a box stands in for it).
+  bool HasGlyph(char32_t cp) const;
   float Kerning(char32_t a, char32_t b, float size) const;
   float MeasureWidth(std::string_view utf8, float size) const;
 

@@ -35,7 +35,9 @@ void DailyRewardsInterface::Start() { Refresh(); }
 
 void DailyRewardsInterface::Update() {
   const bool inPlay = Uimanager::HasInstance() && !Uimanager::Instance()->isInMenu;
-  if (gift && gift->ActiveSelf() == inPlay) gift->SetActive(!inPlay);
+  // The daily canvas draws above the screens, so the gift also steps aside for the outfit offer.
+  const bool hidden = inPlay || (Uimanager::HasInstance() && Uimanager::Instance()->IsNewItemOpen());
+  if (gift && gift->ActiveSelf() == hidden) gift->SetActive(!hidden);
   if (inPlay) CloseCalendar();
   // The day can turn while the game runs: the badge and an open panel follow.
   const bool claimable = calendar && calendar->IsClaimable();

@@ -108,6 +108,7 @@ class Uimanager : public GenericSingleton<Uimanager> {
   void WinBackShop();
   // Closes the win screen's new-outfit pop-up; the outfit stays in the shop, marked by newPin.
   void CloseNewItem();
+  bool IsNewItemOpen() const { return newItem && newItem->ActiveInHierarchy(); }
   void WinBackHome();
   void GameOverBackShop();
   void GameOverBackHome();

@@ -69,6 +69,7 @@ class UiTest : public gametest::GameTest {
     root = world->Instantiate(*t->Root());
     ui = root->GetComponent<Uimanager>();
     ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(Uimanager::Instance(), ui);  // as in the game, where the level flow reads it at once
     Step();
   }
 

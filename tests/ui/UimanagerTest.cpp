@@ -134,6 +134,8 @@ TEST_F(ScreensTest, NewItemPopupHoldsTheWinScreenUntilNoThanks) {
   ui->OpenScreen(SCREEN_TYPE::Winscreen, "end1");
   StepSeconds(2.0);
   ASSERT_TRUE(Shown(ui->newItem));
+  ASSERT_TRUE(ui->dailyReward && ui->dailyReward->gift);
+  EXPECT_FALSE(Shown(ui->dailyReward->gift)) << "the DAILY control, drawn above the screens, steps aside";
   for (const char* behind : {"Canvas/Win/NextLevel", "Canvas/Win/ShopButton", "Canvas/Win/HomeButton"}) {
     SCOPED_TRACE(behind);
     TapOn(El(behind));
@@ -145,6 +147,8 @@ TEST_F(ScreensTest, NewItemPopupHoldsTheWinScreenUntilNoThanks) {
   }
   TapOn(El("Canvas/Win/NewItem/Body/SkipItem"));
   EXPECT_FALSE(Shown(ui->newItem));
+  Step(1);
+  EXPECT_TRUE(Shown(ui->dailyReward->gift));
   EXPECT_TRUE(Shown(ui->newPin)) << "the outfit waits in the shop";
   EXPECT_EQ(PlayerDataManager::playerData().CommonData.levelIndex, 1);
   TapOn(El("Canvas/Win/NextLevel"));

@@ -8,6 +8,11 @@
 
 namespace bf::render_detail {
 
+// Objects whose bounding radius covers fewer pixels than this are drawn with the coarse mesh.
+constexpr float kCoarseBelowPixels = 24.0f;
+// Below this, the roughest form (the shadow casters'): its facets are under a pixel.
+constexpr float kRoughBelowPixels = 8.0f;
+
 inline bool IsMirrored(const Mat4& m) { return glm::dot(Vec3(m[0]), glm::cross(Vec3(m[1]), Vec3(m[2]))) < 0; }
 
 // Mirroring transforms turn the winding inside out; swapping two corners turns it back.

@@ -13,11 +13,6 @@ using namespace render_detail;
 
 namespace {
 
-// Objects whose bounding radius covers fewer pixels than this are drawn with the coarse mesh.
-constexpr float kCoarseBelowPixels = 24.0f;
-// Below this, the roughest form (the shadow casters'): its facets are under a pixel.
-constexpr float kRoughBelowPixels = 8.0f;
-
 // The model's 3x3 for normals: the inverse transpose up to a positive scale, i.e. the cofactor
 // matrix, negated for mirroring transforms so normals still point out.
 glm::mat3 NormalMatrix(const Mat4& m, bool mirrored) {

@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshBatch.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace bf {
@@ -46,11 +47,6 @@ GLuint Compile(GLenum kind, const char* src) {
   }
   return s;
 }
-
-// The world batch's level-of-detail rule (objects under 24 pixels across get the coarse form,
-// under 8 the roughest), so that the floor draws what the renderer draws.
-constexpr float kCoarseBelowPixels = 24.0f;
-constexpr float kRoughBelowPixels = 8.0f;
 
 }  // namespace
 
@@ -151,9 +147,9 @@ void GatherViewTriangles(const World& world, const Camera& camera, int width, in
     for (const Vec4& p : planes) inside = inside && glm::dot(Vec3(p), centre) + p.w >= -radius;
     if (!inside) continue;
     const float depth = glm::dot(centre - camPos, camFwd);
-    if (depth > radius && radius * pixelsPerUnit < kCoarseBelowPixels * depth) {
+    if (depth > radius && radius * pixelsPerUnit < render_detail::kCoarseBelowPixels * depth) {
       const std::shared_ptr<Mesh>& coarse =
-          radius * pixelsPerUnit < kRoughBelowPixels * depth ? r->GetShadowMesh() : r->GetCoarseMesh();
+          radius * pixelsPerUnit < render_detail::kRoughBelowPixels * depth ? r->GetShadowMesh() : r->GetCoarseMesh();
       if (coarse && !coarse->Indices().empty()) mesh = &coarse;
     }
     const Color c = r->DrawMaterial().color;

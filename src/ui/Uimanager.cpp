@@ -81,13 +81,18 @@ void Uimanager::OnDestroy() {
 // --- screens ----------------------------------------------------------------------------------
 
 void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {
+  // Pausing and resuming keep the flight as it was: ending the challenge there would pop every
+  // balloon of the run and drop the figure.
+  const bool pauseOrResume =
+      type == SCREEN_TYPE::Pause || (currenScreen == SCREEN_TYPE::Pause && type == SCREEN_TYPE::Hud);
   currenScreen = type;
   TandrelAnalyticsManager::Instance()->TrackScreen(EnumName(type));
   CloseAllScreen();
   bf::Time::SetTimeScale(1.0f);
   isInMenu = true;
   if (TandrelAdsManager* ads = SceneManager<TandrelAdsManager>()) ads->ShowBannerWhenReady();
-  if (LevelManager* lm = SceneManager<LevelManager>()) lm->EndChallenge(false);
+  if (!pauseOrResume)
+    if (LevelManager* lm = SceneManager<LevelManager>()) lm->EndChallenge(false);
   if (hud) {
     hud->SetActive(true);
     for (int i = 0; i < 3; ++i)

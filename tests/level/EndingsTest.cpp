@@ -231,6 +231,25 @@ TEST_F(MainSceneTest, EndChallengeOutsideAChallengePopsButKeepsControl) {
   EXPECT_FALSE(lm->isInChallenge);
 }
 
+TEST_F(MainSceneTest, PauseAndResumeKeepTheBalloonsWhileOtherScreensPopThem) {
+  StepSeconds(1.0);
+  TapSky();
+  for (int i = 0; i < 3; ++i) {
+    TapSky();
+    StepSeconds(0.3);
+  }
+  ASSERT_EQ(LiveBalloons(), 3);
+  ui->OpenPause();
+  StepSeconds(0.5);
+  ui->OpenHud();
+  StepSeconds(2.1);
+  EXPECT_EQ(LiveBalloons(), 3) << "a resumed flight goes on as it was paused";
+  EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Hud);
+  ui->OpenScreen(SCREEN_TYPE::Hud, "end3");  // any other opening still ends the challenge
+  StepSeconds(2.1);
+  EXPECT_EQ(LiveBalloons(), 0);
+}
+
 // --- win and coins ----------------------------------------------------------------------------
 
 TEST_F(EndingsTest, TwoBodyPartsInOneFrameWinOnceAndPayOnce) {

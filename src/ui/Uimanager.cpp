@@ -69,13 +69,28 @@ void Uimanager::Awake() {
   if (shopModel) shopmodelAnim.Reset(shopModel->GetComponent<bf::Animator>());
   bf::Ref<Uimanager> self(this);
   rewardListener_ = TandrelAdsManager::OnRewardedAdComplete.Add([self] {
-    if (Uimanager* ui = self.Get()) ui->OnRewardComplete();
+    if (Uimanager* ui = self.Get()) {
+      ui->rewardAdPending_ = false;
+      ui->OnRewardComplete();
+    }
+  });
+  rewardEndListener_ = TandrelAdsManager::OnRewardedAdClosed.Add([self] {
+    if (Uimanager* ui = self.Get()) ui->rewardAdPending_ = false;
+  });
+  // Also raised when a background load fails: only a pending show is the player's business.
+  rewardFailListener_ = TandrelAdsManager::OnRewardedAdFailed.Add([self] {
+    Uimanager* ui = self.Get();
+    if (!ui || !ui->rewardAdPending_) return;
+    ui->rewardAdPending_ = false;
+    ui->ShowNoAdMessage();
   });
 }
 
 void Uimanager::OnDestroy() {
   if (rewardListener_) TandrelAdsManager::OnRewardedAdComplete.Remove(rewardListener_);
-  rewardListener_ = 0;
+  if (rewardEndListener_) TandrelAdsManager::OnRewardedAdClosed.Remove(rewardEndListener_);
+  if (rewardFailListener_) TandrelAdsManager::OnRewardedAdFailed.Remove(rewardFailListener_);
+  rewardListener_ = rewardEndListener_ = rewardFailListener_ = 0;
 }
 
 // --- screens ----------------------------------------------------------------------------------
@@ -307,6 +322,7 @@ void Uimanager::ShowRewardOf(RewardType type) {
   // close or a failure comes later): the player is told, nothing is paid.
   bool closedAtOnce = false;
   const int id = TandrelAdsManager::OnRewardedAdClosed.Add([&closedAtOnce] { closedAtOnce = true; });
+  rewardAdPending_ = true;
   ads->ShowReward("");
   TandrelAdsManager::OnRewardedAdClosed.Remove(id);
   if (closedAtOnce) ShowNoAdMessage();

@@ -132,4 +132,7 @@ class Uimanager : public GenericSingleton<Uimanager> {
 
   float fillGauge_ = 0.0f;
   int rewardListener_ = 0;
+  // A rewarded ad of ours is on its way: a display failure then tells the player, as no fill does.
+  bool rewardAdPending_ = false;
+  int rewardEndListener_ = 0, rewardFailListener_ = 0;
 };

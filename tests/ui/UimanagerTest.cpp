@@ -269,17 +269,33 @@ TEST_F(RewardTest, CoinRewardMarksTheAdUntilTheShopOpensAgain) {
   EXPECT_FALSE(ui->adRewardWatched);
 }
 
-TEST_F(RewardTest, NoAdMeansNoReward) {
-  MakeScene();
-  bf::AdNetwork::Settings().fillRate = 0.0;
-  StartAds();
-  int closed = 0;
-  TandrelAdsManager::OnRewardedAdClosed.Add([&closed] { ++closed; });
-  ui->OpenShop();
-  ui->ShowRewardMoney();
-  StepSeconds(2.0);
-  EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(ui->adRewardWatched);
+TEST_F(RewardTest, NoAdMeansNoRewardAndTheMessageSaysSo) {
+  struct Case {
+    const char* what;
+    double fill, displayFailure;
+  };
+  for (const Case c : {Case{"no fill", 0.0, 0.0}, Case{"fails to display", 1.0, 1.0}}) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    InstallSystems();
+    PlayerDataManager::Initialize();
+    MakeScene();
+    bf::AdNetwork::Settings().fillRate = c.fill;
+    bf::AdNetwork::Settings().displayFailureRate = c.displayFailure;
+    StartAds();
+    ui->OpenShop();
+    const int coins = PlayerDataManager::playerData().currencyCount;
+    ui->ShowRewardMoney();
+    StepSeconds(0.5);
+    EXPECT_TRUE(ui->NoAdMessageShown());
+    StepSeconds(3.0);
+    EXPECT_FALSE(ui->NoAdMessageShown());
+    EXPECT_FALSE(ui->adRewardWatched);
+    EXPECT_EQ(PlayerDataManager::playerData().currencyCount, coins);
+  }
+  // A failed background load while no ad of ours is pending tells the player nothing.
+  TandrelAdsManager::OnRewardedAdFailed.Raise();
+  EXPECT_FALSE(ui->NoAdMessageShown());
 }
 
 TEST_F(RewardTest, ReviveHidesEveryRootAndLeavesTheMenu) {

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:?usage: tools/fuzz_all.sh SECONDS [JOBS]}
 JOBS=${2:-3}
-BUILD=build/fuzz
+BUILD=${BF_FUZZ_BUILD:-build/fuzz}  # scripts/test points it at its sanitizer build
 
 if [ ! -d "$BUILD" ] || [ "${BF_FUZZ_REBUILD:-1}" = 1 ]; then
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

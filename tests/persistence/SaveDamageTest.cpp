@@ -163,8 +163,10 @@ TEST_F(SaveDamageTest, FullDiskOrRefusedWriteAtEveryStepIsRetriedAtTheNextSave) 
   }
   ASSERT_GE(steps, 14);
   int coins = 11;
-  for (auto [action, reason] : {std::pair{FaultAction::NoSpace, std::strerror(ENOSPC)},
-                                std::pair{FaultAction::NoAccess, std::strerror(EACCES)}}) {
+  for (const auto& fault : {std::pair{FaultAction::NoSpace, std::strerror(ENOSPC)},
+                            std::pair{FaultAction::NoAccess, std::strerror(EACCES)}}) {
+    const FaultAction action = fault.first;  // a plain local: lambdas below capture it
+    const char* reason = fault.second;
     int hits = 0;
     for (int at = 0; at < steps; ++at) {
       SCOPED_TRACE(std::string(reason) + " at step " + std::to_string(at));

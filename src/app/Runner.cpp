@@ -253,6 +253,18 @@ void Runner::WriteState() {
 
 int Runner::Run() {
   if (opt_.maxWallSeconds) watchdog_ = std::make_unique<Watchdog>(*opt_.maxWallSeconds);
+  // In a deterministic run the local clock follows the frames from the first line on, so that
+  // what is paced by it (interstitials, ad load latencies, reminders) does not depend on how fast
+  // the machine draws: a fixed-step window on a slow machine replays its headless twin.
+  const auto wallStart = WallClock::Now();
+  const bool pinClock = Deterministic();
+  if (pinClock) WallClock::Set(wallStart);
+  struct ClockRelease {
+    bool pinned;
+    ~ClockRelease() {
+      if (pinned) WallClock::Reset();
+    }
+  } clockRelease{pinClock};
   std::string error;
   if (!opt_.logFile.empty() && !Log::OpenFile(opt_.logFile)) {
     std::fprintf(stderr, "balloon-flight: %s: cannot open the log file\n", opt_.logFile.c_str());
@@ -273,11 +285,8 @@ int Runner::Run() {
   FrameClock& clock = (opt_.headless || opt_.fixedStep) ? static_cast<FrameClock&>(fixedClock) : realClock;
   clock.NextFrameSeconds();
   size_t replayFrame = 0;
-  // Headless, the local clock follows the frames too, so that what is paced by it (the
-  // interstitials) replays exactly.
-  const auto wallStart = WallClock::Now();
   while (!ShouldStop()) {
-    if (opt_.headless)
+    if (pinClock)
       WallClock::Set(wallStart + std::chrono::duration_cast<WallClock::TimePoint::duration>(
                                      std::chrono::duration<double>(world_->time.unscaledTime)));
     if (window_ && !window_->PumpEvents()) break;
@@ -330,7 +339,6 @@ int Runner::Run() {
             std::to_string(world_->time.unscaledTime) + " s unscaled");
   bot_.reset();
   world_.reset();
-  if (opt_.headless) WallClock::Reset();
   window_.reset();
   StateReport::Clear();
   return exitCode_;

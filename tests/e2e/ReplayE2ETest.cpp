@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "RunnerProcess.h"
 
@@ -75,6 +76,35 @@ TEST(ReplayE2ETest, FixedStepWindowedRunReplaysHeadlessToTheSameSnapshot) {
   EXPECT_EQ(recorded["screen"], "Hud");
   ASSERT_TRUE(recorded["hips"].is_object()) << "the figure flew";
   ExpectSameRun(recorded, Replay(dir, recording.string(), "replay"));
+}
+
+TEST(ReplayE2ETest, FixedStepWindowTimesTheServicesByItsFrames) {
+  // Ad loads, their latencies and the interstitial pacing are timed by the local clock. In a
+  // fixed-step window it follows the frames as it does headless, however fast the window draws:
+  // a window slower than real time once showed an interstitial its headless twin did not.
+  TempFolder dir;
+  const auto recording = dir / "window.txt";
+  const std::vector<std::string> bot = {"--autoplay", "--seed", "3", "--seconds", "4"};
+  auto run = [&](std::vector<std::string> args, const std::string& name) {
+    args.insert(args.end(), {"--data-dir", (dir / name).string()});
+    RunResult r = RunGame(args);
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.output;
+  };
+  std::vector<std::string> window = {"--fixed-step", "--record", recording.string()};
+  window.insert(window.end(), bot.begin(), bot.end());
+  run(window, "window");
+  std::vector<std::string> twin = {"--headless"};
+  twin.insert(twin.end(), bot.begin(), bot.end());
+  run(twin, "twin");
+  run({"--headless", "--replay", recording.string()}, "replay");
+  const std::string loads = ReadText(dir / "window" / "analytics_cloud.jsonl");
+  ASSERT_NE(loads.find("\"Latency\""), std::string::npos) << "an ad loaded in the window:\n" << loads;
+  for (const char* file : {"analytics_cloud.jsonl", "ads.jsonl"}) {
+    SCOPED_TRACE(file);
+    const std::string windowed = ReadText(dir / "window" / file);
+    EXPECT_EQ(windowed, ReadText(dir / "twin" / file));
+    EXPECT_EQ(windowed, ReadText(dir / "replay" / file));
+  }
 }
 
 TEST(ReplayE2ETest, RecordingFromAnotherVersionPlaysWithAWarning) {

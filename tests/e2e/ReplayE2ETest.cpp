@@ -1,6 +1,7 @@
-// --record and --replay through the real runner: a recorded run, headless or in a fixed-step
-// window (this executable runs under Xvfb), replays headless to the same snapshot, to the last
-// digit; a recording from another version plays with a one-line warning.
+// --record and --replay through the real runner: a recorded run, headless or in a window (this
+// executable runs under Xvfb), fixed-step or stepping by its recorded frame times, replays headless
+// to the same snapshot, to the last digit; a recording from another version plays with a one-line
+// warning.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -105,6 +106,24 @@ TEST(ReplayE2ETest, FixedStepWindowTimesTheServicesByItsFrames) {
     EXPECT_EQ(windowed, ReadText(dir / "twin" / file));
     EXPECT_EQ(windowed, ReadText(dir / "replay" / file));
   }
+}
+
+TEST(ReplayE2ETest, VariableStepWindowedRunReplaysByItsFrameTimes) {
+  // Without --fixed-step the window's frames last what the machine takes; the recording keeps each
+  // one, and the headless replay steps by them to the same flight.
+  TempFolder dir;
+  const auto recording = dir / "variable.txt";
+  RunResult r = RunGame({"--autoplay", "--seed", "4", "--seconds", "8", "--data-dir", (dir / "rec").string(),
+                         "--record", recording.string(), "--state-out", (dir / "rec.json").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string text = ReadText(recording);
+  EXPECT_NE(text.find(" step=variable\n"), std::string::npos) << text.substr(0, 200);
+  EXPECT_NE(text.find(" frame "), std::string::npos) << "the frame times are kept";
+  const auto recorded = ReadJson(dir / "rec.json");
+  ASSERT_GT(recorded["balloons"].get<int>(), 0) << "the run flew";
+  const auto replayed = Replay(dir, recording.string(), "replay");
+  ExpectSameRun(recorded, replayed);
+  EXPECT_EQ(recorded["gameTime"], replayed["gameTime"]);
 }
 
 TEST(ReplayE2ETest, RecordingFromAnotherVersionPlaysWithAWarning) {

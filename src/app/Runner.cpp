@@ -78,6 +78,8 @@ bool Runner::Setup(std::string& error) {
     h.width = opt_.windowWidth;
     h.height = opt_.windowHeight;
     h.variableStep = !replayFrames_.empty() || (!opt_.headless && !opt_.fixedStep);
+    recordedWidth_ = h.width;
+    recordedHeight_ = h.height;
   }
   if (!SetupAdNetwork(opt_, error)) return false;
   if (!opt_.screenshot.empty() && opt_.headless) {
@@ -231,6 +233,18 @@ void Runner::PressElement(const ScriptEvent& e) {
   Input::InjectTap(centre);
 }
 
+void Runner::NoteScreenSize() {
+  // A window resized by the player, by a script or by the resolution setting changes what a tap
+  // hits and what the camera sees: the replay must resize at the same moment, before the input
+  // that follows.
+  if (!recorder_) return;
+  if (Screen::Width() == recordedWidth_ && Screen::Height() == recordedHeight_) return;
+  recordedWidth_ = Screen::Width();
+  recordedHeight_ = Screen::Height();
+  recorder_->Add(world_->time.unscaledTime,
+                 "resize " + std::to_string(recordedWidth_) + "x" + std::to_string(recordedHeight_));
+}
+
 bool Runner::ShouldStop() const {
   if (stop_ || world_->QuitRequested()) return true;
   if (opt_.frames && world_->time.frameCount >= *opt_.frames) return true;
@@ -290,7 +304,9 @@ int Runner::Run() {
       WallClock::Set(wallStart + std::chrono::duration_cast<WallClock::TimePoint::duration>(
                                      std::chrono::duration<double>(world_->time.unscaledTime)));
     if (window_ && !window_->PumpEvents()) break;
+    NoteScreenSize();
     DispatchDueEvents();
+    NoteScreenSize();
     if (ShouldStop()) break;
     // The bot presses like a player: its taps land in the input queue before the frame reads it.
     if (bot_) bot_->Think();

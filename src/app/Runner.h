@@ -37,6 +37,7 @@ class Runner {
   void DispatchDueEvents();
   void Dispatch(const ScriptEvent& e);
   void PressElement(const ScriptEvent& e);
+  void NoteScreenSize();
   bool ShouldStop() const;
   void WriteState();
 
@@ -47,6 +48,7 @@ class Runner {
   std::unique_ptr<Watchdog> watchdog_;
   std::unique_ptr<Recorder> recorder_;
   std::vector<double> replayFrames_;
+  int recordedWidth_ = 0, recordedHeight_ = 0;  // the screen size the recording last gave
   bool startLevelApplied_ = false;
   std::vector<ScriptEvent> script_;
   size_t nextEvent_ = 0;

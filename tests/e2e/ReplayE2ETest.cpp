@@ -65,7 +65,7 @@ TEST(ReplayE2ETest, FixedStepWindowedRunReplaysHeadlessToTheSameSnapshot) {
                                       "1.0 press Home/TapToPlay\n"
                                       "1.6 tap 0.85 0.12\n1.8 tap 0.85 0.12\n2.0 tap 0.85 0.12\n"
                                       "3.0 press Hud/Play/PauseButton\n4.0 press Pause/Panel/Resume\n"
-                                      "5.5 tap 0.9 0.3\n");
+                                      "5.5 tap 0.9 0.3\n6.0 resize 600x800\n6.5 tap 0.85 0.12\n");
   const auto recording = dir / "window.txt";
   RunResult r = RunGame({"--fixed-step", "--input", input, "--seconds", "12", "--data-dir", (dir / "rec").string(),
                          "--record", recording.string(), "--state-out", (dir / "rec.json").string()});
@@ -73,10 +73,14 @@ TEST(ReplayE2ETest, FixedStepWindowedRunReplaysHeadlessToTheSameSnapshot) {
   const std::string text = ReadText(recording);
   EXPECT_NE(text.find(" press Hud/Play/PauseButton\n"), std::string::npos) << "presses stay presses:\n" << text;
   EXPECT_EQ(text.find(" frame "), std::string::npos) << "fixed steps need no frame times";
+  EXPECT_NE(text.find(" resize 600x800\n"), std::string::npos) << "the window's new size is kept";
   const auto recorded = ReadJson(dir / "rec.json");
   EXPECT_EQ(recorded["screen"], "Hud");
   ASSERT_TRUE(recorded["hips"].is_object()) << "the figure flew";
-  ExpectSameRun(recorded, Replay(dir, recording.string(), "replay"));
+  const auto replayed = Replay(dir, recording.string(), "replay");
+  ExpectSameRun(recorded, replayed);
+  // The replay sees the flight through the resized window's shape.
+  for (const char* k : {"viewAhead", "balloonScreenWidth"}) EXPECT_EQ(recorded[k], replayed[k]) << k;
 }
 
 TEST(ReplayE2ETest, FixedStepWindowTimesTheServicesByItsFrames) {

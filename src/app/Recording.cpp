@@ -93,9 +93,22 @@ void Recorder::Observe(double time, const Input::Injected& e, int screenWidth, i
   const std::string pointer = e.id == Input::kMousePointerId ? "" : " " + std::to_string(e.id);
   switch (e.kind) {
     case Input::Injected::Kind::Tap: Add(time, "tap " + at); break;
-    case Input::Injected::Kind::Down: Add(time, "down " + at + pointer); break;
-    case Input::Injected::Kind::Up: Add(time, "up " + at + pointer); break;
+    case Input::Injected::Kind::Down:
+      held_.insert(e.id);
+      Add(time, "down " + at + pointer);
+      break;
+    case Input::Injected::Kind::Up:
+      held_.erase(e.id);
+      Add(time, "up " + at + pointer);
+      break;
     case Input::Injected::Kind::Key: Add(time, "key " + e.key); break;
+    case Input::Injected::Kind::Release:
+      // A focus loss lifts a held press without an up: without the line, the replay would still
+      // hold it, and the next press would not count. Nothing held, nothing to keep.
+      if (held_.empty()) break;
+      held_.clear();
+      Add(time, "release");
+      break;
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ class Recorder {
   std::string path_;
   std::vector<std::string> lines_;
   bool suppressed_ = false;
+  std::set<int> held_;  // pointers pressed and not yet released
 };
 
 }  // namespace bf::app

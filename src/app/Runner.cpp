@@ -193,6 +193,7 @@ void Runner::Dispatch(const ScriptEvent& e) {
       }
       break;
     }
+    case ScriptEvent::Kind::Release: Input::ReleaseAll(); break;
     case ScriptEvent::Kind::Key:
       Input::InjectKey(e.text, true);
       keysToRelease_.push_back(e.text);

@@ -27,7 +27,7 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
     e.line = n;
     std::string verb;
     if (!(ls >> e.time) || !std::isfinite(e.time) || e.time < 0) return fail("expected a time in seconds first");
-    if (!(ls >> verb)) return fail("expected tap, press, key, pause, resume, quit, resize, down, up or frame after the time");
+    if (!(ls >> verb)) return fail("expected tap, press, key, pause, resume, quit, resize, down, up, release or frame after the time");
     if (verb == "tap") {
       e.kind = ScriptEvent::Kind::Tap;
       if (!(ls >> e.x >> e.y)) return fail("tap needs two coordinates");
@@ -40,6 +40,8 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
         ls.clear();
         e.pointer = -1;
       }
+    } else if (verb == "release") {
+      e.kind = ScriptEvent::Kind::Release;
     } else if (verb == "frame") {
       e.kind = ScriptEvent::Kind::Frame;
       if (!(ls >> e.dt) || !std::isfinite(e.dt) || e.dt <= 0 || e.dt > 1) return fail("frame needs a duration in (0, 1] seconds");

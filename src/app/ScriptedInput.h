@@ -10,13 +10,14 @@ namespace bf::app {
 //   <seconds> key <name>
 //   <seconds> pause | resume | quit
 //   <seconds> down <x> <y> [pointer] | up <x> <y> [pointer]   a press held over frames (recordings)
+//   <seconds> release            every held pointer and key lifted at once (a focus loss)
 //   <seconds> frame <dt>         the frame starting then advanced dt seconds (recordings of
 //                                variable-step windowed runs)
 //   <seconds> quit transition    quit at the first frame from then on that a screen transition runs
 //   <seconds> resize <W>x<H>     resize the window (the screen, headless)
 // Blank lines and lines starting with '#' are ignored.
 struct ScriptEvent {
-  enum class Kind { Tap, Press, Key, Pause, Resume, Quit, QuitInTransition, Resize, Down, Up, Frame };
+  enum class Kind { Tap, Press, Key, Pause, Resume, Quit, QuitInTransition, Resize, Down, Up, Release, Frame };
   double time = 0;
   Kind kind = Kind::Tap;
   double x = 0, y = 0;  // double, so that a recorded pixel position comes back exactly

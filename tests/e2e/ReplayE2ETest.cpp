@@ -130,6 +130,25 @@ TEST(ReplayE2ETest, VariableStepWindowedRunReplaysByItsFrameTimes) {
   EXPECT_EQ(recorded["gameTime"], replayed["gameTime"]);
 }
 
+TEST(ReplayE2ETest, APressLiftedWithoutItsReleaseReplays) {
+  // A focus loss lifts a held press with no up; the recording keeps it, or the replay would
+  // still hold the press and miss the next one (the second balloon).
+  TempFolder dir;
+  const std::string input = dir.Write("in.txt",
+                                      "1.0 press Home/TapToPlay\n"
+                                      "1.6 down 0.85 0.12\n2.0 release\n"
+                                      "2.4 down 0.85 0.2\n2.6 up 0.85 0.2\n");
+  const auto recording = dir / "run.txt";
+  RunResult r = RunGame({"--headless", "--input", input, "--seconds", "4", "--data-dir", (dir / "rec").string(),
+                         "--record", recording.string(), "--state-out", (dir / "rec.json").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string text = ReadText(recording);
+  EXPECT_NE(text.find(" release\n"), std::string::npos) << text;
+  const auto recorded = ReadJson(dir / "rec.json");
+  EXPECT_EQ(recorded["balloons"], 2) << "both presses tied a balloon";
+  ExpectSameRun(recorded, Replay(dir, recording.string(), "replay"));
+}
+
 TEST(ReplayE2ETest, RecordingFromAnotherVersionPlaysWithAWarning) {
   TempFolder dir;
   const std::string recording = dir.Write(

@@ -355,6 +355,9 @@ void Input::InjectTap(Vec2 px) {
   up.delayFrames = 1;
   Queue(up);
 }
-void Input::ReleaseAll() { Queue(Ev(EventKind::ReleaseAll)); }
+void Input::ReleaseAll() {
+  Observe(Injected::Kind::Release, kMousePointerId, Vec2(0.0f));
+  Queue(Ev(EventKind::ReleaseAll));
+}
 
 }  // namespace bf

@@ -92,9 +92,10 @@ class Input {
   static void ReleaseAll();
 
   // What a recording keeps of the injected input: taps, primary presses and releases of a pointer
-  // (mouse or finger), key presses. Moves, scrolls and key releases are left out.
+  // (mouse or finger), key presses and the lifting of everything at once (ReleaseAll). Moves,
+  // scrolls and key releases are left out.
   struct Injected {
-    enum class Kind { Tap, Down, Up, Key } kind = Kind::Tap;
+    enum class Kind { Tap, Down, Up, Key, Release } kind = Kind::Tap;
     int id = kMousePointerId;
     Vec2 px{0.0f};
     std::string key;

@@ -44,7 +44,9 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
       e.kind = ScriptEvent::Kind::Release;
     } else if (verb == "frame") {
       e.kind = ScriptEvent::Kind::Frame;
-      if (!(ls >> e.dt) || !std::isfinite(e.dt) || e.dt <= 0 || e.dt > 1) return fail("frame needs a duration in (0, 1] seconds");
+      // Any length a real frame can take: a stalled or suspended machine gives frames of seconds
+      // or hours, and a recording of one must still replay.
+      if (!(ls >> e.dt) || !std::isfinite(e.dt) || e.dt < 0) return fail("frame needs a duration of 0 seconds or more");
     } else if (verb == "press") {
       e.kind = ScriptEvent::Kind::Press;
       if (!(ls >> e.text)) return fail("press needs an element path");

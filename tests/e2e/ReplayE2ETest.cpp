@@ -149,6 +149,18 @@ TEST(ReplayE2ETest, APressLiftedWithoutItsReleaseReplays) {
   ExpectSameRun(recorded, Replay(dir, recording.string(), "replay"));
 }
 
+TEST(ReplayE2ETest, AStalledFrameReplays) {
+  // A window that stalls (a suspended laptop, a blocked loop) records frames of seconds; the
+  // recording must still play, stepping by them.
+  TempFolder dir;
+  const std::string recording = dir.Write(
+      "stall.txt",
+      "# balloon-flight recording version=1.0.0 seed=1 level=0 platform=android window=540x960 step=variable\n"
+      "0 frame 0.5\n0.5 frame 2.5\n3 frame 120\n123 frame 0\n123 frame 0.25\n123.25 quit\n");
+  const auto replayed = Replay(dir, recording, "stall");
+  EXPECT_EQ(replayed["frame"], 5) << "every recorded frame, then the quit";
+}
+
 TEST(ReplayE2ETest, RecordingFromAnotherVersionPlaysWithAWarning) {
   TempFolder dir;
   const std::string recording = dir.Write(

@@ -23,6 +23,7 @@ std::string FormatHeader(const RecordingHeader& h) {
   std::ostringstream s;
   s << kMagic << " version=" << h.version << " seed=" << h.seed << " level=" << h.level << " platform=" << h.platform
     << " window=" << h.width << "x" << h.height << " step=" << (h.variableStep ? "variable" : "fixed");
+  if (h.clockNanos) s << " clock=" << *h.clockNanos;
   return s.str();
 }
 
@@ -52,6 +53,10 @@ bool ParseHeader(const std::string& line, RecordingHeader& out, std::string& err
       ok = ok && std::sscanf(value.c_str(), "%dx%d%c", &h.width, &h.height, &extra) == 2 && h.width >= 64 &&
            h.height >= 64 && h.width <= 8192 && h.height <= 8192;
       seen[4] = true;
+    } else if (key == "clock") {
+      long long nanos = 0;
+      ok = ok && std::sscanf(value.c_str(), "%lld%c", &nanos, &extra) == 1 && nanos >= 0;
+      if (ok) h.clockNanos = nanos;
     } else if (key == "step") {
       ok = ok && (value == "fixed" || value == "variable"), h.variableStep = value == "variable", seen[5] = true;
     }  // unknown fields are for later versions

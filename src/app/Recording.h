@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,8 +10,10 @@ namespace bf::app {
 
 // The first line of a file written by --record, a comment to the input parser:
 //   # balloon-flight recording version=1.0.0 seed=42 level=3 platform=android window=540x960 step=fixed
+//     clock=1798170787908582712
 // step is "fixed" (headless or --fixed-step: frames of 1/60 s) or "variable" (a windowed run,
-// whose frame times follow as frame lines).
+// whose frame times follow as frame lines). clock is the local clock at the start, nanoseconds
+// since 1970 (UTC); a recording without it replays from the replay's own start.
 struct RecordingHeader {
   std::string version;
   unsigned long seed = 0;
@@ -18,6 +21,7 @@ struct RecordingHeader {
   std::string platform = "android";
   int width = 540, height = 960;
   bool variableStep = false;
+  std::optional<long long> clockNanos;
 };
 std::string FormatHeader(const RecordingHeader& h);
 // False when the line is no recording header or a field is malformed (error says which).

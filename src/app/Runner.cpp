@@ -78,6 +78,7 @@ bool Runner::Setup(std::string& error) {
     h.width = opt_.windowWidth;
     h.height = opt_.windowHeight;
     h.variableStep = !replayFrames_.empty() || (!opt_.headless && !opt_.fixedStep);
+    h.clockNanos = std::chrono::duration_cast<std::chrono::nanoseconds>(wallStart_.time_since_epoch()).count();
     recordedWidth_ = h.width;
     recordedHeight_ = h.height;
   }
@@ -146,6 +147,13 @@ bool Runner::LoadReplay(std::string& error) {
   if (h.variableStep && replayFrames_.empty()) {
     error = opt_.replayFile + ": a variable-step recording without its frame times";
     return false;
+  }
+  // The local clock starts where the recorded run's did: the install date, the daily calendar's
+  // days and the reminders' windows are the recorded ones, whenever the replay runs.
+  if (h.clockNanos) {
+    wallStart_ = WallClock::TimePoint(
+        std::chrono::duration_cast<WallClock::TimePoint::duration>(std::chrono::nanoseconds(*h.clockNanos)));
+    WallClock::Set(wallStart_);
   }
   const std::string ours(Application::VersionText());
   if (h.version != ours)
@@ -271,9 +279,9 @@ int Runner::Run() {
   // In a deterministic run the local clock follows the frames from the first line on, so that
   // what is paced by it (interstitials, ad load latencies, reminders) does not depend on how fast
   // the machine draws: a fixed-step window on a slow machine replays its headless twin.
-  const auto wallStart = WallClock::Now();
+  wallStart_ = WallClock::Now();
   const bool pinClock = Deterministic();
-  if (pinClock) WallClock::Set(wallStart);
+  if (pinClock) WallClock::Set(wallStart_);
   struct ClockRelease {
     bool pinned;
     ~ClockRelease() {
@@ -302,7 +310,7 @@ int Runner::Run() {
   size_t replayFrame = 0;
   while (!ShouldStop()) {
     if (pinClock)
-      WallClock::Set(wallStart + std::chrono::duration_cast<WallClock::TimePoint::duration>(
+      WallClock::Set(wallStart_ + std::chrono::duration_cast<WallClock::TimePoint::duration>(
                                      std::chrono::duration<double>(world_->time.unscaledTime)));
     if (window_ && !window_->PumpEvents()) break;
     NoteScreenSize();

@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "app/ScriptedInput.h"
 #include "platform/core/Math.h"
+#include "platform/core/Time.h"
 
 namespace bf {
 class World;
@@ -48,6 +49,7 @@ class Runner {
   std::unique_ptr<Watchdog> watchdog_;
   std::unique_ptr<Recorder> recorder_;
   std::vector<double> replayFrames_;
+  WallClock::TimePoint wallStart_;  // the local clock at the start (a replay's: the recorded one)
   int recordedWidth_ = 0, recordedHeight_ = 0;  // the screen size the recording last gave
   bool startLevelApplied_ = false;
   std::vector<ScriptEvent> script_;

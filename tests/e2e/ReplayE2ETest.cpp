@@ -13,9 +13,11 @@
 
 namespace {
 
-// What a replay must reproduce exactly (the install date is the wall clock's).
+// What a replay must reproduce exactly; the local clock starts at the recorded start, so the
+// install date and the reminders too.
 const char* const kSame[] = {"frame", "levelIndex", "levelName", "currencyCount", "balloons", "hips",
-                             "screen", "gameOvers", "wins", "distanceEnds", "coinCollected"};
+                             "screen", "gameOvers", "wins", "distanceEnds", "coinCollected",
+                             "DateOfInstall", "reminders", "dailyDay", "dailyClaimable"};
 
 void ExpectSameRun(const nlohmann::json& recorded, const nlohmann::json& replayed) {
   for (const char* k : kSame) EXPECT_EQ(recorded[k], replayed[k]) << k;
@@ -49,7 +51,7 @@ TEST(ReplayE2ETest, HeadlessBotRunReplaysToTheSameSnapshot) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string text = ReadText(recording);
   EXPECT_EQ(text.rfind("# balloon-flight recording version=", 0), 0u) << text;
-  EXPECT_NE(text.find(" seed=5 level=3 platform=android window=540x960 step=fixed\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" seed=5 level=3 platform=android window=540x960 step=fixed clock="), std::string::npos) << text;
   EXPECT_NE(text.find(" tap "), std::string::npos) << "the bot's taps are kept";
   EXPECT_NE(text.find(" quit\n"), std::string::npos) << "and the end of the run";
   const auto recorded = ReadJson(dir / "rec.json");
@@ -121,7 +123,7 @@ TEST(ReplayE2ETest, VariableStepWindowedRunReplaysByItsFrameTimes) {
                          "--record", recording.string(), "--state-out", (dir / "rec.json").string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string text = ReadText(recording);
-  EXPECT_NE(text.find(" step=variable\n"), std::string::npos) << text.substr(0, 200);
+  EXPECT_NE(text.find(" step=variable clock="), std::string::npos) << text.substr(0, 200);
   EXPECT_NE(text.find(" frame "), std::string::npos) << "the frame times are kept";
   const auto recorded = ReadJson(dir / "rec.json");
   ASSERT_GT(recorded["balloons"].get<int>(), 0) << "the run flew";
@@ -179,6 +181,17 @@ TEST(ReplayE2ETest, RecordingFromAnotherVersionPlaysWithAWarning) {
   EXPECT_NEAR(replayed["frame"].get<double>(), 360, 1) << "up to the recorded quit";
 }
 
+TEST(ReplayE2ETest, AReplayStartsAtTheRecordedClock) {
+  // 2024-03-02 12:00 UTC: a replay made any other day installs the game on the recorded day.
+  TempFolder dir;
+  const std::string recording = dir.Write(
+      "dated.txt",
+      "# balloon-flight recording version=1.0.0 seed=1 level=0 platform=android window=540x960 step=fixed "
+      "clock=1709380800000000000\n2.0 quit\n");
+  const auto replayed = Replay(dir, recording, "dated");
+  EXPECT_EQ(replayed["DateOfInstall"].get<std::string>().rfind("2024-03-0", 0), 0u) << replayed["DateOfInstall"];
+}
+
 TEST(ReplayE2ETest, BadRecordingsAreRefused) {
   TempFolder dir;
   struct Case {
@@ -193,6 +206,8 @@ TEST(ReplayE2ETest, BadRecordingsAreRefused) {
       {"variable step without frame times",
        "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960 step=variable\n"
        "2.0 quit\n"},
+      {"bad clock",
+       "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960 step=fixed clock=-5\n"},
       {"bad line", "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960 step=fixed\n"
                    "1.0 frame -2\n"},
   };

@@ -45,8 +45,10 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
     } else if (verb == "frame") {
       e.kind = ScriptEvent::Kind::Frame;
       // Any length a real frame can take: a stalled or suspended machine gives frames of seconds
-      // or hours, and a recording of one must still replay.
-      if (!(ls >> e.dt) || !std::isfinite(e.dt) || e.dt < 0) return fail("frame needs a duration of 0 seconds or more");
+      // or hours, and a recording of one must still replay. A week bounds what a replay mixes.
+      constexpr double kLongestFrame = 7 * 24 * 3600.0;
+      if (!(ls >> e.dt) || !std::isfinite(e.dt) || e.dt < 0 || e.dt > kLongestFrame)
+        return fail("frame needs a duration from 0 to 604800 seconds (a week)");
     } else if (verb == "press") {
       e.kind = ScriptEvent::Kind::Press;
       if (!(ls >> e.text)) return fail("press needs an element path");

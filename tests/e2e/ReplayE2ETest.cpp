@@ -210,6 +210,8 @@ TEST(ReplayE2ETest, BadRecordingsAreRefused) {
        "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960 step=fixed clock=-5\n"},
       {"bad line", "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960 step=fixed\n"
                    "1.0 frame -2\n"},
+      {"frame over a week", "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960 "
+                            "step=variable\n0 frame 604801\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 #include "platform/sound/NullAudioDevice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bf {
@@ -14,7 +15,14 @@ void NullAudioDevice::Advance(double seconds) {
     const double whole = std::floor(exact + 1e-6);
     carry_ = exact - whole;
     if (carry_ < 0.0) carry_ = 0.0;
-    AdvanceFrames(static_cast<int>(whole));
+    // A long frame (a stalled machine, a suspend in a replayed recording) is mixed a second at a
+    // time: its buffer stays small and its frame count never overflows.
+    double left = whole;
+    do {
+        const int frames = static_cast<int>(std::min(left, static_cast<double>(Mixer::kSampleRate)));
+        AdvanceFrames(frames);
+        left -= frames;
+    } while (left > 0.0);
 }
 
 void NullAudioDevice::AdvanceFrames(int frames) {

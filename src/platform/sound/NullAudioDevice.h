@@ -22,7 +22,7 @@ public:
     void StopCapture() override;
     bool IsCapturing() const override { return writer_.IsOpen(); }
 
-    // The frames produced by the last Advance, interleaved stereo.
+    // The frames produced by the last Advance (the last second of a longer one), interleaved stereo.
     const std::vector<float>& LastMix() const { return lastMix_; }
     std::int64_t FramesMixed() const { return framesMixed_; }
 

@@ -43,6 +43,19 @@ TEST(NullAudioDevice, AdvancesByGameTimeWithFractionCarry) {
     EXPECT_TRUE(device.LastMix().empty());
 }
 
+TEST(NullAudioDevice, ALongFrameIsMixedASecondAtATime) {
+    // A replayed recording of a stalled window steps by frames of minutes (or hours).
+    Mixer mixer;
+    NullAudioDevice device(mixer);
+    AudioSourcePtr s = mixer.CreateSource();
+    s->SetClip(MakeTone("tone", Waveform::Sine, 440.0f, 0.25, 0.5f));
+    s->Play();
+    device.Advance(90.5);
+    EXPECT_EQ(device.FramesMixed(), 90 * 48000 + 24000);
+    EXPECT_EQ(device.LastMix().size(), 24000u * 2) << "the last second's part, not the whole frame";
+    EXPECT_FALSE(s->IsPlaying()) << "the clip played to its end within it";
+}
+
 TEST(NullAudioDevice, CapturesTheMixToWav) {
     const std::string path = (std::filesystem::temp_directory_path() / "bf_sound_capture.wav").string();
     Mixer mixer;

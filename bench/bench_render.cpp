@@ -181,6 +181,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     const RenderStats& s = render->Stats();
     state.counters["meshesDrawn"] = s.meshInstances;
     state.counters["shadowCasters"] = s.shadowCasters;
+    state.counters["shadowPasses"] = s.shadowPasses;
     state.counters["particles"] = s.particles;
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;

@@ -20,8 +20,21 @@ void RenderSystem::Impl::DrawInterface(const DrawList2D& list, int h) {
   glActiveTexture(GL_TEXTURE0);
   int mode = -1;
   bool scissor = false;
-  for (const UiBatch& b : list.batches) {
+  const size_t n = list.batches.size();
+  for (size_t i = 0; i < n; ++i) {
+    const UiBatch& b = list.batches[i];
     if (b.indexCount == 0 || static_cast<size_t>(b.firstIndex) + b.indexCount > list.indices.size()) continue;
+    // Neighbours with the same image, mode and clip whose indices follow on go in one draw: a
+    // screen of panels and labels is mostly such runs, and each draw costs software GL dearly.
+    size_t count = b.indexCount;
+    while (i + 1 < n) {
+      const UiBatch& next = list.batches[i + 1];
+      if (next.image != b.image || next.alphaIsCoverage != b.alphaIsCoverage || next.clip != b.clip ||
+          next.firstIndex != b.firstIndex + count || static_cast<size_t>(next.firstIndex) + next.indexCount > list.indices.size())
+        break;
+      count += next.indexCount;
+      ++i;
+    }
     int want = !b.image ? 0 : (b.alphaIsCoverage ? 2 : 1);
     if (want != mode) {
       glUniform1i(uiModeLoc, want);
@@ -38,7 +51,7 @@ void RenderSystem::Impl::DrawInterface(const DrawList2D& list, int h) {
       glDisable(GL_SCISSOR_TEST);
       scissor = false;
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
     ++stats.drawCalls;
     ++stats.interfaceBatches;

@@ -85,11 +85,16 @@ void RenderSystem::Impl::Frame() {
     // Screen pixels covered by one world unit at distance one.
     float pixelsPerUnit = h * 0.5f / std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
     Gather(viewProj, camPos, camFwd, shadows ? &lightViewProj : nullptr, pixelsPerUnit);
-    BuildWorldBatch();
-    BuildShadowBatch();
     stats.meshInstances = static_cast<int>(opaque.size() + transparent.size());
     stats.shadowCasters = static_cast<int>(casters.size());
-    if (shadows && !casters.empty()) DrawShadows();
+    if (shadows && !ShadowMapCurrent(lightViewProj)) {
+      BuildShadowBatch();
+      DrawShadows(lightViewProj);
+      ++stats.shadowPasses;
+      // The rasteriser fills the map while this thread builds the world batch.
+      glFlush();
+    }
+    BuildWorldBatch();
     glBindVertexArray(meshVao);
     meshVerts.Upload(meshData.data(), meshData.size() * sizeof(MeshVertex));
     meshIndices.Upload(meshIndexData.data(), meshIndexData.size() * sizeof(uint32_t));

@@ -119,6 +119,14 @@ struct DrawItem {
   float depth = 0;
 };
 
+// What a shadow map was drawn from: a caster's mesh (by id and version) and its transform.
+struct CasterKey {
+  uint64_t mesh;
+  uint64_t version;
+  Mat4 model;
+  bool operator==(const CasterKey& o) const { return mesh == o.mesh && version == o.version && model == o.model; }
+};
+
 struct GlyphRun {
   const Image* image;
   std::shared_ptr<Image> keep;
@@ -159,6 +167,10 @@ struct RenderSystem::Impl {
   int frameW = 0, frameH = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
+  // The map holds these casters seen through shadowDrawnFrom; redrawn only when either changes.
+  bool shadowMapValid = false;
+  Mat4 shadowDrawnFrom{1.0f};
+  std::vector<render_detail::CasterKey> shadowDrawnKeys, shadowKeys;
   float shadowTexelWorld = 0;  // size of a shadow map texel in world units
   GLuint particleVao = 0;
   GLuint lineVao = 0, textVao = 0, uiVao = 0;
@@ -207,8 +219,10 @@ struct RenderSystem::Impl {
   void DrawBatch(size_t firstIndex, size_t count);
   // Shadow casters into the light's depth map (ShadowPass.cpp).
   Mat4 ShadowMatrix(const Camera& cam, const Vec3& lightDir, float distance);
+  // True when the map already holds this frame's casters seen from lightViewProj.
+  bool ShadowMapCurrent(const Mat4& lightViewProj);
   void BuildShadowBatch();
-  void DrawShadows();
+  void DrawShadows(const Mat4& lightViewProj);
   void DrawLines(const Vec3& camPos);                            // LinePass.cpp
   void DrawParticles(const Vec3& camRight, const Vec3& camUp);   // ParticlePass.cpp
   void DrawText(const Vec3& camPos, const Vec3& camFwd);         // LabelPass.cpp

@@ -157,6 +157,7 @@ void RenderSystem::Impl::Release() {
   if (depthRb) glDeleteRenderbuffers(1, &depthRb);
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   if (shadowTex) glDeleteTextures(1, &shadowTex);
+  shadowMapValid = false;
   ready = false;
 }
 
@@ -189,6 +190,7 @@ void RenderSystem::Impl::EnsureShadowMap(int size) {
     glGenFramebuffers(1, &shadowFbo);
   }
   shadowSize = size;
+  shadowMapValid = false;
   glBindTexture(GL_TEXTURE_2D, shadowTex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   LinearClamped();

@@ -17,6 +17,7 @@ struct RenderStats {
   int drawCalls = 0;
   int meshInstances = 0;   // mesh renderers drawn after culling
   int shadowCasters = 0;
+  int shadowPasses = 0;    // 1 when the shadow map was drawn this frame, 0 when last frame's still held
   int triangles = 0;       // mesh triangles submitted, shadow pass included
   int particles = 0;
   int lineSegments = 0;

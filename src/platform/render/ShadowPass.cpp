@@ -1,5 +1,7 @@
 // The shadow pass: the light's box fitted around the shadowed part of the view, the casters'
-// rough meshes in one world-space batch, drawn into the depth map.
+// rough meshes in one world-space batch, drawn into the depth map. The map is kept while the box
+// and every caster stay where they were: software GL spends a whole pass (and a wait before the
+// main pass may read it) on a picture it already has.
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,14 @@
 namespace bf {
 
 using namespace render_detail;
+
+bool RenderSystem::Impl::ShadowMapCurrent(const Mat4& lightViewProj) {
+  shadowKeys.clear();
+  for (const DrawItem& it : casters) shadowKeys.push_back(CasterKey{it.mesh->Id(), it.mesh->Version(), *it.model});
+  if (!shadowMapValid || shadowKeys != shadowDrawnKeys) return false;
+  // An empty map is empty from wherever the light looks.
+  return shadowKeys.empty() || lightViewProj == shadowDrawnFrom;
+}
 
 // The casters' rough meshes in world space, for the depth map.
 void RenderSystem::Impl::BuildShadowBatch() {
@@ -58,10 +68,15 @@ Mat4 RenderSystem::Impl::ShadowMatrix(const Camera& cam, const Vec3& lightDir, f
   return proj * lightView;
 }
 
-void RenderSystem::Impl::DrawShadows() {
+void RenderSystem::Impl::DrawShadows(const Mat4& lightViewProj) {
+  shadowMapValid = true;
+  shadowDrawnFrom = lightViewProj;
+  shadowDrawnKeys.swap(shadowKeys);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, shadowSize, shadowSize);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // No casters left: the cleared map, not the last one's shadows.
+  if (shadowData.empty()) return;
   glUseProgram(shadowProgram);
   // The light's view keeps the world's handedness (no flip), so front faces wind the other way.
   glFrontFace(GL_CCW);

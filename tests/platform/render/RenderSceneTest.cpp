@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "platform/canvas/DrawList.h"
@@ -172,6 +174,82 @@ TEST_F(RenderSceneTest, DirectionalLightCastsSoftShadowsOnTheGround) {
   Frame();
   Rgb noShadow = At(cam->WorldToScreenPoint(Vec3(2, 0, 0)));
   EXPECT_NEAR(noShadow.r, lit.r, 3);
+}
+
+// Neighbouring interface batches that share image and clip go in one draw; a change of clip
+// still cuts where it should.
+TEST_F(RenderSceneTest, InterfaceRunsDrawTogetherAndKeepTheirClips) {
+  AddCamera(Vec3(0, 0, -10), Vec3(0));
+  DrawList2D ui;
+  auto quad = [&](Vec2 a, Vec2 b, Color c, Vec4 clip) {
+    uint32_t base = static_cast<uint32_t>(ui.vertices.size());
+    ui.vertices.push_back({a, {0, 0}, c});
+    ui.vertices.push_back({{b.x, a.y}, {1, 0}, c});
+    ui.vertices.push_back({b, {1, 1}, c});
+    ui.vertices.push_back({{a.x, b.y}, {0, 1}, c});
+    UiBatch batch;
+    batch.clip = clip;
+    batch.firstIndex = static_cast<uint32_t>(ui.indices.size());
+    batch.indexCount = 6;
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) ui.indices.push_back(base + i);
+    ui.batches.push_back(batch);
+  };
+  const Vec4 none(0), leftHalf(0, 0, 270, 960);
+  quad({0, 0}, {100, 100}, Color(1, 0, 0, 1), none);
+  quad({100, 0}, {200, 100}, Color(0, 1, 0, 1), none);
+  quad({200, 0}, {300, 100}, Color(0, 0, 1, 1), none);
+  quad({200, 200}, {340, 300}, Color(1, 1, 0, 1), leftHalf);  // its right part is clipped away
+  quad({0, 400}, {100, 500}, Color(1, 0, 1, 1), none);
+  render->SetInterfaceDrawList(&ui);
+  Frame();
+  EXPECT_EQ(render->Stats().interfaceBatches, 3) << "three plain quads, the clipped one, the last";
+  ExpectColor(At(50, 50), Color(1, 0, 0, 1), 1, "first of the run");
+  ExpectColor(At(150, 50), Color(0, 1, 0, 1), 1, "second of the run");
+  ExpectColor(At(250, 50), Color(0, 0, 1, 1), 1, "third of the run");
+  ExpectColor(At(250, 250), Color(1, 1, 0, 1), 1, "clipped quad inside its clip");
+  EXPECT_FALSE(At(300, 250).r > 240 && At(300, 250).g > 240 && At(300, 250).b < 30) << "clipped away";
+  ExpectColor(At(50, 450), Color(1, 0, 1, 1), 1, "after the clipped quad");
+}
+
+// The shadow map is drawn again only when a caster or the light changes, and then shows the change.
+TEST_F(RenderSceneTest, ShadowsFollowEveryChangeOfTheirCasters) {
+  Camera* cam = AddCamera(Vec3(0, 20, 0), Vec3(90, 0, 0));  // straight down
+  Light* sun = AddLight(glm::normalize(Vec3(1, -1, 0)));
+  sun->shadowStrength = 0.8f;
+  // The ground only receives, as in the levels: with the box off nothing casts.
+  AddMesh("plane", Vec3(0), Color(0.8f, 0.8f, 0.8f, 1), Vec3(4, 1, 4))->castShadows = false;
+  MeshRenderer* box = AddMesh("box", Vec3(0, 2, 0), Color(0.2f, 0.2f, 0.9f, 1));
+  auto groundAt = [&](float x, float z = 0) { return At(cam->WorldToScreenPoint(Vec3(x, 0, z))).r; };
+  Frame();
+  const int lit = groundAt(-2), shadowed = groundAt(2);
+  ASSERT_GT(lit, shadowed + 40);
+  EXPECT_EQ(render->Stats().shadowPasses, 0) << "the read-back frame keeps the map";
+
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    float shadowX, shadowZ;  // where the box's shadow falls on the ground; NAN for nowhere
+    float litX;
+  };
+  const Case cases[] = {
+      {"box moved", [&] { box->GetTransform().SetPosition(Vec3(-3, 2, 0)); }, -1, 0, 2},
+      {"box switched off", [&] { box->Owner()->SetActive(false); }, NAN, 0, -1},
+      {"box back", [&] { box->Owner()->SetActive(true); }, -1, 0, 2},
+      {"light turned", [&] { sun->GetTransform().LookAt(glm::normalize(Vec3(-1, -1, 0))); }, -5, 0, -1},
+      {"box grown", [&] { box->GetTransform().SetLocalScale(Vec3(1, 1, 5)); }, -5, 2, -1},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    world->Step(1.0 / 60.0);
+    EXPECT_EQ(render->Stats().shadowPasses, 1) << c.change;
+    ASSERT_TRUE(render->ReadPixels(pixels, width, height));
+    if (std::isnan(c.shadowX)) {
+      EXPECT_NEAR(groundAt(2), lit, 6) << c.change << ": no shadow left behind";
+    } else {
+      EXPECT_NEAR(groundAt(c.shadowX, c.shadowZ), shadowed, 12) << c.change;
+    }
+    EXPECT_NEAR(groundAt(c.litX), lit, 6) << c.change;
+  }
 }
 
 TEST_F(RenderSceneTest, LinesParticlesAndLabelsShowUp) {

@@ -26,6 +26,9 @@ ASSETS = os.path.join(ROOT, "assets")
 # Height limits written into the level manager (the balloons add 4 to them).
 CLAMP_MIN_HEIGHT = 40.0  # vertical levels
 CLAMP_MAX_HEIGHT = 20.0  # distance run
+# A balloon floats this far above its root (Templates/Balloon): what is hung for the balloons
+# rather than the figure hangs that much higher.
+BALLOON_LIFT = 1.5
 SPEED = 0.3  # balloon manager interpolation factor per frame; sets the pace
 START_CLEAR = (-10.0, 25.0)  # x range around the start that holds no kill zone
 
@@ -488,7 +491,7 @@ def section(lv, kind, x, vertical, difficulty):
         return end
     if kind == "ceiling":
         # Over the cruising figure's head: it pops the balloons of a figure at the top, no more.
-        bottom = top + 4.5
+        bottom = top + 4.5 + BALLOON_LIFT
         end = lv.ceiling(x, bottom, n=1 + min(d // 6, 1))
         lv.coins(end + 4, top - 1, n=4)
         return end
@@ -518,7 +521,7 @@ def section(lv, kind, x, vertical, difficulty):
         # is a glide without balloons, caught again before the spikes beyond.
         fw = width("Fan")
         lv.fan(x, "up", tall=True, y=floor)
-        lv.ceiling(x + fw / 2 - width("SpikesCeilingShort") / 2, top + 7.0, n=1, kind="SpikesCeilingShort")
+        lv.ceiling(x + fw / 2 - width("SpikesCeilingShort") / 2, top + 8.5 + BALLOON_LIFT, n=1, kind="SpikesCeilingShort")
         if vertical:
             return x + fw
         return lv.spikes(x + fw + 5.0, 1)
@@ -626,7 +629,7 @@ VERTICAL_KINDS = ["tower", "hanging", "gap", "wall", "coins", "saw"]
 
 
 # Layouts whose random mix was redrawn: the first draw asked for a fall the figure cannot make.
-LAYOUT_SEEDS = {"Level_10": 1110, "Level_12": 5112, "Hard_02": 4502, "Hard_03": 3503, "Hard_06": 1506, "Level_11": 111, "Hard_01": 7501, "Level_09": 1109}
+LAYOUT_SEEDS = {"Hard_01": 7501, "Hard_06": 1506, "Hard_05": 2505, "Level_10": 1110, "Level_12": 5112, "Hard_03": 3503, "Level_11": 111, "Level_09": 1109}
 
 
 def normals(p):
@@ -654,7 +657,7 @@ def hards(p):
         lv = Level(f"Hard_{n:02d}", length, vertical=vertical, rivals=rivals, seed=LAYOUT_SEEDS.get(f"Hard_{n:02d}", 500 + n))
         mix = VERTICAL_KINDS if vertical else [k for k in ALL_KINDS if k not in TAUGHT_ALONE + ("coins",)]
         plan = ["gap", "hanging", "gap"] if vertical else ["gap", "overhang", "fan_spikes", "gap"]
-        lv.plan = lay_out(lv, plan, 8 + n, 3.0 * p, p, mix)
+        lv.plan = lay_out(lv, plan, 8 + n, 3.3 * p, p, mix)
         specs.append(("Hard", lv))
     return specs
 
@@ -667,7 +670,7 @@ def switch_room(done, next_kind, p):
     if done in LOW and next_kind in LOW:
         # a balloon cannot be popped in its first 1.5 s: the catch after one has to be poppable
         # before the next drop
-        return 2.5 * p
+        return 3.0 * p
     if (done in HIGH and next_kind in LOW) or (done in LOW and next_kind in HIGH):
         return 1.5 * p
     return 0.0

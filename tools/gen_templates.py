@@ -673,21 +673,30 @@ def make_balloon():
         {"target": "Skin", "property": "localPosition",
          "keys": [{"t": 0, "v": [0, 0, 0]}, {"t": 0.6, "v": [0.25 * (1 if k else -1), 0.35, 0]},
                   {"t": 1.2, "v": [-0.2 * (1 if k else -1), 0.7, 0]}, {"t": 1.9, "v": [0.1, 1.1, 0]}]}]}])
+    # The balloon floats LIFT units above the point its root is steered to (the body inflates to
+    # scale 2, so its children sit at half that), with a stiff tail down to the string: the figure
+    # hangs clear below its balloons instead of behind them.
+    lift = 1.5
+    o = lift / 2
+    knot = o - 1.45 * 0.31  # the knot's bottom, in the body's frame
     body_obj = obj("Body", layer=9, comps=[
         {"type": "BallonCollider", "linkedBallon": "#Balloon"},
-        sphere_collider(0.3),
+        sphere_collider(0.3, (0, o, 0)),
         {"type": "Rigidbody", "mass": 0.2, "useGravity": False, "drag": 0.0, "angularDrag": 0.05,
          "constraints": ["FreezePositionZ", "FreezeRotation"]}],
-        children=[vis("Skin", "Models/Meshes/Balloon", M["balloons"][0]),
-                  vis("Shine", "sphere", M["balloonShine"], (-0.12, 0.13, -0.262), [0.07, 0.13, 0.03],
+        children=[vis("Skin", "Models/Meshes/Balloon", M["balloons"][0], (0, o, 0)),
+                  vis("Shine", "sphere", M["balloonShine"], (-0.12, o + 0.13, -0.262), [0.07, 0.13, 0.03],
                       rot=[0, 0, 32], shadows=False),
-                  vis("Sparkle", "sphere", M["balloonShine"], (-0.175, 0.02, -0.24), [0.035, 0.035, 0.02],
+                  vis("Sparkle", "sphere", M["balloonShine"], (-0.175, o + 0.02, -0.24), [0.035, 0.035, 0.02],
+                      shadows=False),
+                  vis("Tail", "cylinder", M["string"], (0, knot / 2 + 0.01, 0), [0.018, knot / 2 + 0.01, 0.018],
                       shadows=False)])
-    pop = obj("Pop", active=False, comps=[mr("Models/Meshes/BalloonBurst", M["balloons"][0], False),
-                                          animator([{"name": "Burst", "tracks": [
-                                              {"target": "", "property": "rotation",
-                                               "keys": [{"t": 0, "v": [0, 0, 0]}, {"t": 0.25, "v": [0, 0, 35]}]}]}])])
-    deflates = [obj("Deflate%d" % k, active=False, comps=[deflate_anim(k)], children=[
+    pop = obj("Pop", pos=(0, lift, 0), active=False,
+              comps=[mr("Models/Meshes/BalloonBurst", M["balloons"][0], False),
+                     animator([{"name": "Burst", "tracks": [
+                         {"target": "", "property": "rotation",
+                          "keys": [{"t": 0, "v": [0, 0, 0]}, {"t": 0.25, "v": [0, 0, 35]}]}]}])])
+    deflates = [obj("Deflate%d" % k, pos=(0, lift, 0), active=False, comps=[deflate_anim(k)], children=[
         vis("Skin", "Models/Meshes/BalloonDeflate%d" % k, M["balloons"][0], shadows=False)]) for k in range(3)]
     root = obj("Balloon", comps=[
         {"type": "Ballon", "time": 1.0, "distance": 2.0, "staticBalloon": False,

@@ -146,7 +146,7 @@ bool Bot::PopHighest(BallonManager& bm) {
     if (Ballon* b = ref.Get(); b && !b->IsPopping() && !b->isInvulnerable) poppable.push_back(b);
   // Highest balloon first: it is the one that meets what hangs overhead.
   std::sort(poppable.begin(), poppable.end(), [](Ballon* a, Ballon* b) {
-    return a->Owner()->GetChild(0)->GetTransform().Position().y > b->Owner()->GetChild(0)->GetTransform().Position().y;
+    return a->VisibleCenter().y > b->VisibleCenter().y;
   });
   for (Ballon* b : poppable)
     if (TapBalloon(*b)) return true;
@@ -171,7 +171,7 @@ bool Bot::TapBalloon(Ballon& b) {
   Camera* cam = Camera::Main();
   SceneObject* body = b.Owner()->GetChild(0);
   if (!cam || !body || !body->ActiveInHierarchy()) return false;
-  const Vec3 s = cam->WorldToScreenPoint(body->GetTransform().Position());
+  const Vec3 s = cam->WorldToScreenPoint(b.VisibleCenter());
   if (s.z <= 0.0f) return false;
   const Vec2 px(s.x, s.y);
   // Only a press that pops a balloon of the player's: this one, or one of them in front of it
@@ -412,8 +412,7 @@ void Bot::ThinkFlight(BallonManager& bm, LevelManager& level) {
     Ballon* b = ref.Get();
     if (!b || b->IsPopping()) continue;
     ++active;
-    if (SceneObject* body = b->Owner()->GetChild(0))
-      highOff = std::max(highOff, body->GetTransform().Position().y + kBalloonRadius - p.y);
+    highOff = std::max(highOff, b->VisibleCenter().y + kBalloonRadius - p.y);
     if (!b->isInvulnerable) poppable.push_back(b);
   }
   // A balloon about to be added will fly above the figure too.

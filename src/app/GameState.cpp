@@ -120,10 +120,20 @@ void AddGameStateFields() {
       Ballon* b = ref.Get();
       SceneObject* body = b ? b->Owner()->GetChild(0) : nullptr;
       if (!body || !body->ActiveInHierarchy()) continue;
-      const Vec3 s = cam->WorldToScreenPoint(body->GetTransform().Position());
+      const Vec3 s = cam->WorldToScreenPoint(b->VisibleCenter());
       points.push_back({s.x / static_cast<float>(Screen::Width()), s.y / static_cast<float>(Screen::Height())});
     }
     return points;
+  });
+  // The hips on the screen, in the same fractions: with balloonPoints it shows the figure hanging
+  // under its balloons.
+  StateReport::Set("hipsPoint", []() -> json {
+    BallonManager* bm = Balloons();
+    Camera* cam = Camera::Main();
+    SceneObject* hips = bm ? bm->GetPlayerHips() : nullptr;
+    if (!hips || !cam) return nullptr;
+    const Vec3 s = cam->WorldToScreenPoint(hips->GetTransform().Position());
+    return json{s.x / static_cast<float>(Screen::Width()), s.y / static_cast<float>(Screen::Height())};
   });
   // How readable the flight is: the figure's height as a fraction of the screen's, how far the
   // level shows ahead of it, and the width in pixels of the widest of its balloons (grown

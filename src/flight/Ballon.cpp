@@ -12,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/render/LineRenderer.h"
@@ -120,6 +121,13 @@ bf::Co Ballon::DragObject() {
     co_await bf::NextFrame{};
   }
   isDrag = false;
+}
+
+Vec3 Ballon::VisibleCenter() const {
+  SceneObject* body = collider ? collider->Owner() : Owner()->GetChild(0);
+  if (!body) return GetTransform().Position();
+  if (const bf::Collider* c = body->GetComponent<bf::Collider>()) return body->GetTransform().TransformPoint(c->center);
+  return body->GetTransform().Position();
 }
 
 void Ballon::Update() {

@@ -58,6 +58,10 @@ class Ballon : public bf::Component {
   // The pop sequence has started.
   bool IsPopping() const { return popping_; }
 
+  // Where the balloon is drawn and can be pressed: the world centre of the balloon body's
+  // collider, which floats above the body's own origin (the string's end).
+  bf::Vec3 VisibleCenter() const;
+
  protected:
   void Awake() override;
   void Start() override;

@@ -66,28 +66,40 @@ TEST(FlightE2ETest, PoppingEveryBalloonDropsTheFigureIntoAKillZone) {
   // there; the presses on them (found on the screen through the snapshot) pop both.
   TempFolder dir;
   const std::string lift = kStart + TapLine(1.6, 0.85, 0.12) + TapLine(1.8, 0.85, 0.12);
-  double popAt = 0;
+  // Popped while the figure swings up, it would be flung over the spikes: the presses come at
+  // the first probe over them that finds it sinking.
+  double popAt = 0, lastY = 1e9;
   nlohmann::json before;
   for (double t = 5.0; t <= 16.0; t += 0.5) {
     before = RunScript(dir, "probe", 1, t, lift);
     ASSERT_EQ(before["balloons"], 2) << "at " << t << " s";
-    if (before["hips"]["x"].get<double>() >= 40.0) {
+    const double x = before["hips"]["x"].get<double>(), y = before["hips"]["y"].get<double>();
+    if (x >= 38.0 && x < 46.0 && y <= lastY) {
       popAt = t;
       break;
     }
+    lastY = y;
   }
   ASSERT_GT(popAt, 0.0) << "the figure never got near the spikes";
   ASSERT_EQ(before["balloonPoints"].size(), 2u);
-  const auto& p0 = before["balloonPoints"][0];
-  const std::string firstPop = lift + TapLine(popAt, p0[0].get<double>(), p0[1].get<double>());
 
-  // The second balloon, seen three frames after the first press.
-  auto between = RunScript(dir, "between", 1, popAt + 0.05, firstPop);
-  ASSERT_EQ(between["balloonPoints"].size(), 1u) << "the first press popped one balloon";
-  const auto& p1 = between["balloonPoints"][0];
-  const std::string bothPops = firstPop + TapLine(popAt + 0.05, p1[0].get<double>(), p1[1].get<double>());
+  // One press on a balloon found on the screen, then look again: a pop jolts the figure and the
+  // balloon left, so each press aims at where the last snapshot saw it.
+  std::string bothPops = lift;
+  double t = popAt;
+  nlohmann::json seen = before;
+  int presses = 0;
+  while (!seen["balloonPoints"].empty() && presses < 6) {
+    const auto& p = seen["balloonPoints"][0];
+    bothPops += TapLine(t, p[0].get<double>(), p[1].get<double>());
+    ++presses;
+    t += 0.05;
+    seen = RunScript(dir, "between", 1, t, bothPops);
+  }
+  ASSERT_TRUE(seen["balloonPoints"].empty()) << "presses on the balloons popped them";
+  EXPECT_LE(presses, 3) << "a press on a balloon pops it";
 
-  auto after = RunScript(dir, "after", 1, popAt + 6.0, bothPops);
+  auto after = RunScript(dir, "after", 1, t + 6.0, bothPops);
   EXPECT_EQ(after["balloons"], 0);
   EXPECT_EQ(after["isGameover"], true);
   EXPECT_EQ(after["screen"], "GameOver");
@@ -102,7 +114,7 @@ TEST(FlightE2ETest, TheFigureReadsOnAPhoneScreenAndTheLevelShowsAhead) {
   // The figure's height runs head to foot; curled up it is shorter, so the height is judged on
   // the typical pose, while every balloon and every look ahead counts.
   TempFolder dir;
-  std::vector<double> heights, aheads;
+  std::vector<double> heights, aheads, gaps;
   double firstT = 0, firstX = 0, lastT = 0, lastX = 0;
   for (double t = 6.0; t <= 28.0; t += 2.0) {
     const auto state = dir / "view.json";
@@ -123,6 +135,9 @@ TEST(FlightE2ETest, TheFigureReadsOnAPhoneScreenAndTheLevelShowsAhead) {
       EXPECT_GT(p[0].get<double>(), 0.03) << "a balloon trailing the figure stays on the screen, to be popped";
       EXPECT_LT(p[0].get<double>(), 0.97);
     }
+    // The figure hangs clear under its balloons, where it can be seen, not among them.
+    const double hipsY = s["hipsPoint"][1].get<double>();
+    for (const auto& p : s["balloonPoints"]) gaps.push_back(hipsY - p[1].get<double>());
     aheads.push_back(s["viewAhead"].get<double>());
     const double x = s["hips"]["x"].get<double>();
     if (heights.size() == 1) firstT = t, firstX = x;
@@ -133,6 +148,10 @@ TEST(FlightE2ETest, TheFigureReadsOnAPhoneScreenAndTheLevelShowsAhead) {
   ASSERT_GT(speed, 2.0) << "the figure flies forward";
   std::sort(heights.begin(), heights.end());
   EXPECT_GE(heights[heights.size() / 2], 0.08) << "median height, as a fraction of the screen";
+  ASSERT_FALSE(gaps.empty());
+  std::sort(gaps.begin(), gaps.end());
+  EXPECT_GE(gaps[gaps.size() / 2], 0.08) << "the hips hang well under the balloons (median)";
+  EXPECT_GE(gaps[gaps.size() / 10], 0.03) << "nine balloons in ten are clear above the hips";
   std::sort(aheads.begin(), aheads.end());
   EXPECT_GE(aheads[aheads.size() / 2] / speed, 2.0) << "seconds of flight in view ahead of the hips";
   EXPECT_GE(aheads.front() / speed, 1.7) << "even while the figure sways forward";

@@ -2,8 +2,10 @@
 // xvfb-run in CI and on the dev machines). Skips when there is no display.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/canvas/DrawList.h"
 #include "platform/canvas/Font.h"
@@ -29,10 +31,17 @@ std::shared_ptr<Material> Mat(const Color& c) {
   return m;
 }
 
+// A body part or balloon of the figures, and where it hangs at rest.
+struct Swaying {
+  SceneObject* object;
+  Vec3 rest;
+};
+
 // A side-scrolling level as the flight camera sees it: ground and scenery, obstacles, metre
 // tiles with their numbers, three figures of body parts with balloons and strings, and two
-// effects. 200 mesh renderers in all, about half of them on screen.
-void BuildLevel(World& world) {
+// effects. 200 mesh renderers in all, about half of them on screen. The figures' parts go into
+// `figures` when given.
+void BuildLevel(World& world, std::vector<Swaying>* figures = nullptr) {
   SceneObject* camObj = world.CreateObject("Main Camera");
   camObj->SetTag("MainCamera");
   camObj->GetTransform().SetPosition(Vec3(10, 15, -28));
@@ -76,12 +85,15 @@ void BuildLevel(World& world) {
     Vec3 base(4 + f * 6.0f, 8 + f * 2.0f, f * 1.5f);
     const char* parts[] = {"capsule", "sphere", "capsule", "capsule", "capsule", "capsule", "capsule",
                            "capsule", "capsule", "capsule", "sphere", "sphere", "capsule", "capsule", "box"};
+    auto keep = [&](SceneObject* o) {
+      if (figures) figures->push_back({o, o->GetTransform().Position()});
+    };
     for (int p = 0; p < 15; ++p)
-      add(parts[p], base + Vec3((p % 3 - 1) * 0.4f, (p / 3) * -0.45f, 0), Vec3(0.3f, 0.25f, 0.3f),
-          p < 2 ? skin : shirt);
+      keep(add(parts[p], base + Vec3((p % 3 - 1) * 0.4f, (p / 3) * -0.45f, 0), Vec3(0.3f, 0.25f, 0.3f),
+               p < 2 ? skin : shirt));
     for (int b = 0; b < 5; ++b) {
       Vec3 at = base + Vec3((b - 2) * 0.9f, 4.5f + (b % 2), 0);
-      add("sphere", at, Vec3(1, 1.2f, 1), balloons[(f + b) % 3]);
+      keep(add("sphere", at, Vec3(1, 1.2f, 1), balloons[(f + b) % 3]));
       auto* line = world.CreateObject("String")->AddComponent<LineRenderer>();
       line->positions = {at - Vec3(0, 0.6f, 0), (at + base) * 0.5f, base};
       line->SetWidth(0.03f);
@@ -163,18 +175,32 @@ void BM_RenderLevelFrame(benchmark::State& state) {
   {
     World world;
     auto* render = world.AddSystem<RenderSystem>(&window);
-    BuildLevel(world);
+    std::vector<Swaying> figures;
+    BuildLevel(world, &figures);
+    // The figures hang and sway every frame, as in flight: their shadows are drawn every frame.
+    int frame = 0;
+    auto sway = [&] {
+      ++frame;
+      for (size_t i = 0; i < figures.size(); ++i) {
+        float s = 0.08f * std::sin(frame * 0.15f + static_cast<float>(i) * 0.3f);
+        figures[i].object->GetTransform().SetPosition(figures[i].rest + Vec3(s, 0.5f * s, 0));
+      }
+    };
     DrawList2D hud;
     BuildHud(hud);
     render->SetInterfaceDrawList(&hud);
     // Warm up: fill the particle pools and upload meshes and textures.
-    for (int i = 0; i < 90; ++i) world.Step(1.0 / 60.0);
+    for (int i = 0; i < 90; ++i) {
+      sway();
+      world.Step(1.0 / 60.0);
+    }
     render->Finish();
     if (!render->HasDevice()) {
       state.SkipWithError("renderer unavailable");
       return;
     }
     for (auto _ : state) {
+      sway();
       world.Step(1.0 / 60.0);
       render->Finish();
     }

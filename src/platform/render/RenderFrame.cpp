@@ -88,8 +88,7 @@ void RenderSystem::Impl::Frame() {
     stats.meshInstances = static_cast<int>(opaque.size() + transparent.size());
     stats.shadowCasters = static_cast<int>(casters.size());
     if (shadows && !ShadowMapCurrent(lightViewProj)) {
-      BuildShadowBatch();
-      DrawShadows(lightViewProj);
+      DrawShadows(lightViewProj, PlanShadows(lightViewProj));
       ++stats.shadowPasses;
       // The rasteriser fills the map while this thread builds the world batch.
       glFlush();

@@ -126,6 +126,17 @@ struct CasterKey {
   Mat4 model;
   bool operator==(const CasterKey& o) const { return mesh == o.mesh && version == o.version && model == o.model; }
 };
+static_assert(sizeof(CasterKey) == 2 * sizeof(uint64_t) + sizeof(Mat4), "compared as bytes");
+// Any strict order over the bytes: for sorted lists of keys.
+inline bool operator<(const CasterKey& a, const CasterKey& b) { return std::memcmp(&a, &b, sizeof a) < 0; }
+
+// How this frame's shadow map comes about (ShadowCache.cpp).
+enum class ShadowPlan {
+  Keep,           // the map already holds it
+  Direct,         // every caster drawn into a cleared map
+  RebuildStill,   // the casters that stood still drawn into the still map, then as Overlay
+  Overlay,        // the still map copied in, the moving casters drawn over it
+};
 
 struct GlyphRun {
   const Image* image;
@@ -171,6 +182,14 @@ struct RenderSystem::Impl {
   bool shadowMapValid = false;
   Mat4 shadowDrawnFrom{1.0f};
   std::vector<render_detail::CasterKey> shadowDrawnKeys, shadowKeys;
+  // Casters that stand still while the light's box does are drawn once into a map of their own,
+  // copied into the shadow map each frame under the moving ones (the figure, its balloons).
+  GLuint stillFbo = 0, stillTex = 0;
+  bool stillValid = false;
+  Mat4 stillFrom{1.0f}, lastLightViewProj{1.0f};
+  std::vector<render_detail::CasterKey> stillKeys, lastKeys;  // sorted
+  std::vector<uint32_t> casterOrder;  // this frame's casters by key
+  std::vector<uint8_t> casterStill;   // per caster: held by the still map
   float shadowTexelWorld = 0;  // size of a shadow map texel in world units
   GLuint particleVao = 0;
   GLuint lineVao = 0, textVao = 0, uiVao = 0;
@@ -221,8 +240,12 @@ struct RenderSystem::Impl {
   Mat4 ShadowMatrix(const Camera& cam, const Vec3& lightDir, float distance);
   // True when the map already holds this frame's casters seen from lightViewProj.
   bool ShadowMapCurrent(const Mat4& lightViewProj);
-  void BuildShadowBatch();
-  void DrawShadows(const Mat4& lightViewProj);
+  // Which casters are still and how the map is made this frame (ShadowCache.cpp).
+  render_detail::ShadowPlan PlanShadows(const Mat4& lightViewProj);
+  // The casters whose casterStill flag is `still` (all of them when casterStill is empty).
+  void BuildShadowBatch(bool still);
+  void DrawShadows(const Mat4& lightViewProj, render_detail::ShadowPlan plan);
+  void DrawCasterBatch(GLuint fbo, bool clear);
   void DrawLines(const Vec3& camPos);                            // LinePass.cpp
   void DrawParticles(const Vec3& camRight, const Vec3& camUp);   // ParticlePass.cpp
   void DrawText(const Vec3& camPos, const Vec3& camFwd);         // LabelPass.cpp

@@ -157,7 +157,10 @@ void RenderSystem::Impl::Release() {
   if (depthRb) glDeleteRenderbuffers(1, &depthRb);
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   if (shadowTex) glDeleteTextures(1, &shadowTex);
+  if (stillFbo) glDeleteFramebuffers(1, &stillFbo);
+  if (stillTex) glDeleteTextures(1, &stillTex);
   shadowMapValid = false;
+  stillValid = false;
   ready = false;
 }
 
@@ -188,20 +191,25 @@ void RenderSystem::Impl::EnsureShadowMap(int size) {
   if (!shadowTex) {
     glGenTextures(1, &shadowTex);
     glGenFramebuffers(1, &shadowFbo);
+    glGenTextures(1, &stillTex);
+    glGenFramebuffers(1, &stillFbo);
   }
   shadowSize = size;
   shadowMapValid = false;
-  glBindTexture(GL_TEXTURE_2D, shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-  LinearClamped();
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("Render: shadow target incomplete");
+  stillValid = false;
+  for (auto [tex, fb] : {std::pair{shadowTex, shadowFbo}, std::pair{stillTex, stillFbo}}) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    LinearClamped();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("Render: shadow target incomplete");
+  }
 }
 
 GLuint RenderSystem::Impl::TextureFor(const std::shared_ptr<Image>& img) {

@@ -23,10 +23,12 @@ bool RenderSystem::Impl::ShadowMapCurrent(const Mat4& lightViewProj) {
 }
 
 // The casters' rough meshes in world space, for the depth map.
-void RenderSystem::Impl::BuildShadowBatch() {
+void RenderSystem::Impl::BuildShadowBatch(bool still) {
   shadowData.clear();
   shadowIndexData.clear();
-  for (const DrawItem& it : casters) {
+  for (size_t i = 0; i < casters.size(); ++i) {
+    if (!casterStill.empty() && (casterStill[i] != 0) != still) continue;
+    const DrawItem& it = casters[i];
     const Mat4& m = *it.model;
     const bool mirrored = IsMirrored(m);
     uint32_t base = static_cast<uint32_t>(shadowData.size());
@@ -68,14 +70,32 @@ Mat4 RenderSystem::Impl::ShadowMatrix(const Camera& cam, const Vec3& lightDir, f
   return proj * lightView;
 }
 
-void RenderSystem::Impl::DrawShadows(const Mat4& lightViewProj) {
+void RenderSystem::Impl::DrawShadows(const Mat4& lightViewProj, ShadowPlan plan) {
   shadowMapValid = true;
   shadowDrawnFrom = lightViewProj;
   shadowDrawnKeys.swap(shadowKeys);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  if (plan == ShadowPlan::RebuildStill) {
+    BuildShadowBatch(true);
+    DrawCasterBatch(stillFbo, true);
+  }
+  if (plan == ShadowPlan::Direct) {
+    BuildShadowBatch(true);  // every caster: the plan left no marks
+    DrawCasterBatch(shadowFbo, true);
+    return;
+  }
+  // Depth to depth at one size: a plain copy, no drawing.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+  glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  BuildShadowBatch(false);
+  DrawCasterBatch(shadowFbo, false);
+}
+
+void RenderSystem::Impl::DrawCasterBatch(GLuint fbo, bool clear) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, shadowSize, shadowSize);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  // No casters left: the cleared map, not the last one's shadows.
+  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+  // No casters: the cleared (or copied) map as it is.
   if (shadowData.empty()) return;
   glUseProgram(shadowProgram);
   // The light's view keeps the world's handedness (no flip), so front faces wind the other way.

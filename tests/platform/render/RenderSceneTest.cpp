@@ -252,6 +252,33 @@ TEST_F(RenderSceneTest, ShadowsFollowEveryChangeOfTheirCasters) {
   }
 }
 
+// With the camera and light held, one box sliding every frame and one standing: both shadows are
+// right in every frame, and the standing one follows when it moves at last.
+TEST_F(RenderSceneTest, MovingAndStandingCastersBothShadowEveryFrame) {
+  Camera* cam = AddCamera(Vec3(0, 20, 0), Vec3(90, 0, 0));  // straight down
+  AddLight(glm::normalize(Vec3(1, -1, 0)))->shadowStrength = 0.8f;
+  AddMesh("plane", Vec3(0), Color(0.8f, 0.8f, 0.8f, 1), Vec3(4, 1, 4))->castShadows = false;
+  MeshRenderer* standing = AddMesh("box", Vec3(-3, 2, 6), Color(0.2f, 0.2f, 0.9f, 1));
+  MeshRenderer* sliding = AddMesh("box", Vec3(0, 2, 3), Color(0.2f, 0.2f, 0.9f, 1));
+  auto groundAt = [&](float x, float z) { return At(cam->WorldToScreenPoint(Vec3(x, 0, z))).r; };
+  Frame();
+  const int lit = groundAt(-5, 0), shadowed = groundAt(2, 3);
+  ASSERT_GT(lit, shadowed + 40);
+  // Each box throws its shadow two units along +x.
+  for (float z : {1.0f, -1.0f, -3.0f, -5.0f}) {
+    sliding->GetTransform().SetPosition(Vec3(0, 2, z));
+    Frame();
+    EXPECT_NEAR(groundAt(2, z), shadowed, 12) << "sliding box at z " << z;
+    EXPECT_NEAR(groundAt(2, z + 2), lit, 6) << "its shadow of the frame before is gone, z " << z;
+    EXPECT_NEAR(groundAt(-1, 6), shadowed, 12) << "standing box, sliding one at z " << z;
+  }
+  standing->GetTransform().SetPosition(Vec3(-3, 2, 2));
+  Frame();
+  EXPECT_NEAR(groundAt(-1, 2), shadowed, 12) << "the standing box moved";
+  EXPECT_NEAR(groundAt(-1, 6), lit, 6) << "its old shadow is gone";
+  EXPECT_NEAR(groundAt(2, -5), shadowed, 12) << "the sliding box where it stopped";
+}
+
 TEST_F(RenderSceneTest, LinesParticlesAndLabelsShowUp) {
   Camera* cam = AddCamera(Vec3(0, 0, -10), Vec3(0));
   AddLight(Vec3(0, -1, 1));

@@ -790,7 +790,7 @@ def main_scene(pools, max_x):
     # Beside the first balloon, in the sky the player is asked to tap (the close view has no
     # room above it under the HUD).
     tuto_hint = {"name": "TutoHint", "active": False, "position": [8, 9, -2],
-                 "components": [{"type": "FollowTransform", "offset": [4.2, -1.2, -1]},
+                 "components": [{"type": "FollowTransform", "offset": [4.2, -1.2 + BALLOON_LIFT, -1]},
                                 {"type": "tutorialSpeed", "animSpeed": 1.0,
                                  "player": "#Flight/TutoHint/Player", "balloon": "#Flight/TutoHint/Balloon",
                                  "balloonExpl": "#Flight/TutoHint/BalloonExpl", "Cloud": "#Flight/TutoHint/Cloud",

@@ -200,17 +200,19 @@ def hud():
     run = el("Run", [], [
         speed,
         # Shown together by the screen manager during the distance run; the track lies under
-        # the time gauge, the live label shows the current bonus multiplier.
+        # the time gauge, the live label shows the current bonus multiplier. They sit on a card
+        # under the flight: the run is flown high, and at the top they covered the balloons.
         el("DistanceCount", [], [
-            el("GaugeTrack", [image(NAVY_T, ROUNDED)], size=(720, 64), pos=(0, -450), anchor=(0.5, 1)),
+            el("Card", [image(NAVY_T, ROUNDED)], size=(940, 380), pos=(0, -1215), anchor=(0.5, 1)),
+            el("GaugeTrack", [image(NAVY_T, ROUNDED)], size=(720, 64), pos=(0, -1210), anchor=(0.5, 1)),
             el("Multiplier", [text("X 1 bonus ", 92, YELLOW, rich=True),
                               {"type": "MetterCount", "countDynamically": True}],
-               size=(900, 130), pos=(0, -570), anchor=(0.5, 1)),
+               size=(900, 130), pos=(0, -1320), anchor=(0.5, 1)),
         ], active=False, stretch=True),
         el("DistanceGauge", [image(ORANGE, None, imageType="Filled", fillMethod="Horizontal", fillAmount=1.0)],
-           active=False, size=(700, 44), pos=(0, -450), anchor=(0.5, 1)),
-        label("DistanceHint", "Fly as far as you can!", 62, NAVY, rich=True, active=False, size=(1000, 150),
-              pos=(0, -355), anchor=(0.5, 1)),
+           active=False, size=(700, 44), pos=(0, -1210), anchor=(0.5, 1)),
+        label("DistanceHint", "Fly as far as you can!", 62, WHITE, rich=True, active=False, size=(900, 130),
+              pos=(0, -1100), anchor=(0.5, 1)),
     ], stretch=True)
     return el("Hud", [], [top, play, run], stretch=True)
 

@@ -169,7 +169,9 @@ bool OpenHiddenWindow(Window& window, benchmark::State& state) {
   return false;
 }
 
-void BM_RenderLevelFrame(benchmark::State& state) {
+// One frame of the level; with `still`, a frame where nothing that casts a shadow moves (the
+// pause screen over a level, a held camera).
+void RenderLevelFrames(benchmark::State& state, bool still) {
   Window window;
   if (!OpenHiddenWindow(window, state)) return;
   {
@@ -200,7 +202,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
       return;
     }
     for (auto _ : state) {
-      sway();
+      if (!still) sway();
       world.Step(1.0 / 60.0);
       render->Finish();
     }
@@ -214,7 +216,10 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     state.counters["uiBatches"] = s.interfaceBatches;
   }
 }
+void BM_RenderLevelFrame(benchmark::State& state) { RenderLevelFrames(state, false); }
+void BM_RenderStillLevelFrame(benchmark::State& state) { RenderLevelFrames(state, true); }
 BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderStillLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace bf

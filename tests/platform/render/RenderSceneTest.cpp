@@ -88,6 +88,21 @@ class RenderSceneTest : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
   Rgb At(const Vec3& screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
+  // One interface quad from a to b (pixels) as a batch of its own.
+  static void AddQuad(DrawList2D& ui, Vec2 a, Vec2 b, Color c, std::shared_ptr<Image> img, Vec4 clip = Vec4(0)) {
+    uint32_t base = static_cast<uint32_t>(ui.vertices.size());
+    ui.vertices.push_back({a, {0, 0}, c});
+    ui.vertices.push_back({{b.x, a.y}, {1, 0}, c});
+    ui.vertices.push_back({b, {1, 1}, c});
+    ui.vertices.push_back({{a.x, b.y}, {0, 1}, c});
+    UiBatch batch;
+    batch.image = std::move(img);
+    batch.clip = clip;
+    batch.firstIndex = static_cast<uint32_t>(ui.indices.size());
+    batch.indexCount = 6;
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) ui.indices.push_back(base + i);
+    ui.batches.push_back(batch);
+  }
   static void ExpectColor(Rgb got, Color want, int tolerance, const char* where) {
     EXPECT_NEAR(got.r, want.r * 255, tolerance) << where;
     EXPECT_NEAR(got.g, want.g * 255, tolerance) << where;
@@ -110,19 +125,7 @@ TEST_F(RenderSceneTest, SkyBoxAndInterfaceLandWhereExpected) {
   AddMesh("box", Vec3(0), Color(0.9f, 0.05f, 0.05f, 1), Vec3(2));
 
   DrawList2D ui;
-  auto quad = [&](Vec2 a, Vec2 b, Color c, std::shared_ptr<Image> img) {
-    uint32_t base = static_cast<uint32_t>(ui.vertices.size());
-    ui.vertices.push_back({a, {0, 0}, c});
-    ui.vertices.push_back({{b.x, a.y}, {1, 0}, c});
-    ui.vertices.push_back({b, {1, 1}, c});
-    ui.vertices.push_back({{a.x, b.y}, {0, 1}, c});
-    UiBatch batch;
-    batch.image = img;
-    batch.firstIndex = static_cast<uint32_t>(ui.indices.size());
-    batch.indexCount = 6;
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) ui.indices.push_back(base + i);
-    ui.batches.push_back(batch);
-  };
+  auto quad = [&](Vec2 a, Vec2 b, Color c, std::shared_ptr<Image> img) { AddQuad(ui, a, b, c, img); };
   auto magenta = std::make_shared<Image>();
   magenta->width = magenta->height = 2;
   magenta->rgba = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
@@ -181,19 +184,7 @@ TEST_F(RenderSceneTest, DirectionalLightCastsSoftShadowsOnTheGround) {
 TEST_F(RenderSceneTest, InterfaceRunsDrawTogetherAndKeepTheirClips) {
   AddCamera(Vec3(0, 0, -10), Vec3(0));
   DrawList2D ui;
-  auto quad = [&](Vec2 a, Vec2 b, Color c, Vec4 clip) {
-    uint32_t base = static_cast<uint32_t>(ui.vertices.size());
-    ui.vertices.push_back({a, {0, 0}, c});
-    ui.vertices.push_back({{b.x, a.y}, {1, 0}, c});
-    ui.vertices.push_back({b, {1, 1}, c});
-    ui.vertices.push_back({{a.x, b.y}, {0, 1}, c});
-    UiBatch batch;
-    batch.clip = clip;
-    batch.firstIndex = static_cast<uint32_t>(ui.indices.size());
-    batch.indexCount = 6;
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) ui.indices.push_back(base + i);
-    ui.batches.push_back(batch);
-  };
+  auto quad = [&](Vec2 a, Vec2 b, Color c, Vec4 clip) { AddQuad(ui, a, b, c, nullptr, clip); };
   const Vec4 none(0), leftHalf(0, 0, 270, 960);
   quad({0, 0}, {100, 100}, Color(1, 0, 0, 1), none);
   quad({100, 0}, {200, 100}, Color(0, 1, 0, 1), none);

@@ -49,7 +49,6 @@ void RenderSystem::Impl::Frame() {
   Mat4 lightViewProj = shadows ? ShadowMatrix(*cam, lightDir, settings.shadowDistance) : Mat4(1.0f);
 
   Put(u.viewProj, viewProj);
-  Put(u.lightViewProj, lightViewProj);
   Put3(u.cameraPos, camPos, shadows ? 1.0f : 0.0f);
   Put3(u.cameraRight, camRight, 0);
   Put3(u.cameraUp, camUp, 0);
@@ -67,10 +66,6 @@ void RenderSystem::Impl::Frame() {
   u.screen[0] = static_cast<float>(w);
   u.screen[1] = static_cast<float>(h);
   u.screen[2] = shadowSize > 0 ? 1.0f / shadowSize : 0.0f;
-  u.screen[3] = shadowTexelWorld;
-  glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
-  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof u, &u);
-  glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo);
 
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
@@ -81,23 +76,45 @@ void RenderSystem::Impl::Frame() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the camera's view flips z (see Camera::ViewMatrix)
 
+  // The shadow map the frame reads, and the box it was drawn with.
+  int sampledMap = -1;
+  Mat4 sampledFrom(1.0f);
+  float sampledTexel = 0;
   if (cam) {
     // Screen pixels covered by one world unit at distance one.
     float pixelsPerUnit = h * 0.5f / std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
     Gather(viewProj, camPos, camFwd, shadows ? &lightViewProj : nullptr, pixelsPerUnit);
     stats.meshInstances = static_cast<int>(opaque.size() + transparent.size());
     stats.shadowCasters = static_cast<int>(casters.size());
-    if (shadows && !ShadowMapCurrent(lightViewProj)) {
-      DrawShadows(lightViewProj, PlanShadows(lightViewProj));
-      ++stats.shadowPasses;
-      // The rasteriser fills the map while this thread builds the world batch.
-      glFlush();
+    if (shadows) {
+      sampledMap = latestMap;
+      sampledFrom = shadowDrawnFrom;
+      sampledTexel = shadowDrawnTexel;
+      if (!ShadowMapCurrent(lightViewProj)) {
+        // The frame reads the map finished a frame ago (with its own box) while the rasteriser
+        // fills the new one: waiting for the new one would leave this thread idle for the whole
+        // pass. Only moving casters' shadows trail, by a frame; the first map is waited for.
+        const bool previous = shadowMapValid;
+        DrawShadows(lightViewProj, PlanShadows(lightViewProj));
+        ++stats.shadowPasses;
+        glFlush();
+        if (!previous) {
+          sampledMap = latestMap;
+          sampledFrom = shadowDrawnFrom;
+          sampledTexel = shadowDrawnTexel;
+        }
+      }
     }
     BuildWorldBatch();
     glBindVertexArray(meshVao);
     meshVerts.Upload(meshData.data(), meshData.size() * sizeof(MeshVertex));
     meshIndices.Upload(meshIndexData.data(), meshIndexData.size() * sizeof(uint32_t));
   }
+  Put(u.lightViewProj, sampledFrom);
+  u.screen[3] = sampledTexel;
+  glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof u, &u);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, w, h);
@@ -107,7 +124,7 @@ void RenderSystem::Impl::Frame() {
 
   if (cam) {
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glBindTexture(GL_TEXTURE_2D, sampledMap >= 0 ? shadowTexs[sampledMap] : 0);
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(meshProgram);
     DrawBatch(0, opaqueIndexCount);

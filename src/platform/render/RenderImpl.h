@@ -167,7 +167,7 @@ struct RenderSystem::Impl {
 
   GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, colorProgram = 0, particleProgram = 0,
          textProgram = 0, uiProgram = 0;
-  GLint uiModeLoc = -1;
+  GLint uiModeLoc = -1, casterViewProjLoc = -1;
   GLuint frameUbo = 0;
   GLuint emptyVao = 0;
   GLuint fbo = 0, colorRb = 0, depthRb = 0;
@@ -176,11 +176,16 @@ struct RenderSystem::Impl {
   bool direct = true;   // drawing straight into the window's back buffer
   GLuint target = 0;    // framebuffer of the frame being drawn
   int frameW = 0, frameH = 0;
-  GLuint shadowFbo = 0, shadowTex = 0;
+  // Two shadow maps: a frame that draws one samples the other, finished a frame before, instead
+  // of waiting for the rasteriser (see RenderFrame.cpp).
+  GLuint shadowFbos[2] = {0, 0}, shadowTexs[2] = {0, 0};
+  int latestMap = 0;  // the map drawn last
   int shadowSize = 0;
-  // The map holds these casters seen through shadowDrawnFrom; redrawn only when either changes.
+  // The latest map holds these casters seen through shadowDrawnFrom; redrawn only when either
+  // changes.
   bool shadowMapValid = false;
   Mat4 shadowDrawnFrom{1.0f};
+  float shadowDrawnTexel = 0;
   std::vector<render_detail::CasterKey> shadowDrawnKeys, shadowKeys;
   // Casters that stand still while the light's box does are drawn once into a map of their own,
   // copied into the shadow map each frame under the moving ones (the figure, its balloons).

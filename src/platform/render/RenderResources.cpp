@@ -83,6 +83,7 @@ bool RenderSystem::Impl::Init() {
     return false;
   glUseProgram(meshProgram);
   glUniform1i(glGetUniformLocation(meshProgram, "uShadowMap"), 1);
+  casterViewProjLoc = glGetUniformLocation(shadowProgram, "uCasterViewProj");
   glUseProgram(textProgram);
   glUniform1i(glGetUniformLocation(textProgram, "uAtlas"), 0);
   glUseProgram(uiProgram);
@@ -155,8 +156,10 @@ void RenderSystem::Impl::Release() {
   if (fbo) glDeleteFramebuffers(1, &fbo);
   if (colorRb) glDeleteRenderbuffers(1, &colorRb);
   if (depthRb) glDeleteRenderbuffers(1, &depthRb);
-  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-  if (shadowTex) glDeleteTextures(1, &shadowTex);
+  for (int i = 0; i < 2; ++i) {
+    if (shadowFbos[i]) glDeleteFramebuffers(1, &shadowFbos[i]);
+    if (shadowTexs[i]) glDeleteTextures(1, &shadowTexs[i]);
+  }
   if (stillFbo) glDeleteFramebuffers(1, &stillFbo);
   if (stillTex) glDeleteTextures(1, &stillTex);
   shadowMapValid = false;
@@ -187,17 +190,18 @@ void RenderSystem::Impl::EnsureTargets(int w, int h) {
 }
 
 void RenderSystem::Impl::EnsureShadowMap(int size) {
-  if (shadowTex && shadowSize == size) return;
-  if (!shadowTex) {
-    glGenTextures(1, &shadowTex);
-    glGenFramebuffers(1, &shadowFbo);
+  if (stillTex && shadowSize == size) return;
+  if (!stillTex) {
+    glGenTextures(2, shadowTexs);
+    glGenFramebuffers(2, shadowFbos);
     glGenTextures(1, &stillTex);
     glGenFramebuffers(1, &stillFbo);
   }
   shadowSize = size;
   shadowMapValid = false;
   stillValid = false;
-  for (auto [tex, fb] : {std::pair{shadowTex, shadowFbo}, std::pair{stillTex, stillFbo}}) {
+  for (auto [tex, fb] : {std::pair{shadowTexs[0], shadowFbos[0]}, std::pair{shadowTexs[1], shadowFbos[1]},
+                         std::pair{stillTex, stillFbo}}) {
     glBindTexture(GL_TEXTURE_2D, tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     LinearClamped();

@@ -118,7 +118,9 @@ void main() {
 
 const char* const kShadowVs = R"(
 layout(location = 0) in vec3 aPos;  // world space
-void main() { gl_Position = uLightViewProj * vec4(aPos, 1.0); }
+// The box of the map being drawn; uLightViewProj is the box of the map the frame samples.
+uniform mat4 uCasterViewProj;
+void main() { gl_Position = uCasterViewProj * vec4(aPos, 1.0); }
 )";
 
 const char* const kShadowFs = R"(

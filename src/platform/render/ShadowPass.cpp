@@ -71,24 +71,30 @@ Mat4 RenderSystem::Impl::ShadowMatrix(const Camera& cam, const Vec3& lightDir, f
 }
 
 void RenderSystem::Impl::DrawShadows(const Mat4& lightViewProj, ShadowPlan plan) {
+  // Into the map not drawn last, which then becomes the latest.
+  latestMap = 1 - latestMap;
+  const GLuint fbo = shadowFbos[latestMap];
   shadowMapValid = true;
   shadowDrawnFrom = lightViewProj;
+  shadowDrawnTexel = shadowTexelWorld;
   shadowDrawnKeys.swap(shadowKeys);
+  glUseProgram(shadowProgram);
+  glUniformMatrix4fv(casterViewProjLoc, 1, GL_FALSE, &lightViewProj[0][0]);
   if (plan == ShadowPlan::RebuildStill) {
     BuildShadowBatch(true);
     DrawCasterBatch(stillFbo, true);
   }
   if (plan == ShadowPlan::Direct) {
     BuildShadowBatch(true);  // every caster: the plan left no marks
-    DrawCasterBatch(shadowFbo, true);
+    DrawCasterBatch(fbo, true);
     return;
   }
   // Depth to depth at one size: a plain copy, no drawing.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
   glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   BuildShadowBatch(false);
-  DrawCasterBatch(shadowFbo, false);
+  DrawCasterBatch(fbo, false);
 }
 
 void RenderSystem::Impl::DrawCasterBatch(GLuint fbo, bool clear) {
@@ -97,7 +103,6 @@ void RenderSystem::Impl::DrawCasterBatch(GLuint fbo, bool clear) {
   if (clear) glClear(GL_DEPTH_BUFFER_BIT);
   // No casters: the cleared (or copied) map as it is.
   if (shadowData.empty()) return;
-  glUseProgram(shadowProgram);
   // The light's view keeps the world's handedness (no flip), so front faces wind the other way.
   glFrontFace(GL_CCW);
   glEnable(GL_POLYGON_OFFSET_FILL);

@@ -20,7 +20,7 @@
 namespace bf {
 
 class Camera;
-class Image;
+struct Image;
 class Material;
 class Mesh;
 class TextLabel3D;

@@ -30,6 +30,13 @@ T* Existing() {
   return World::HasCurrent() ? World::Current().FindFirst<T>() : nullptr;
 }
 BallonManager* Balloons() { return Existing<BallonManager>(); }
+
+// A world point on the screen as [x, y] fractions of its size from the top left (the --input tap
+// coordinates).
+json ScreenFraction(const Camera& cam, const Vec3& world) {
+  const Vec3 s = cam.WorldToScreenPoint(world);
+  return json{s.x / static_cast<float>(Screen::Width()), s.y / static_cast<float>(Screen::Height())};
+}
 LevelManager* Level() { return Existing<LevelManager>(); }
 Uimanager* Ui() { return Existing<Uimanager>(); }
 
@@ -120,8 +127,7 @@ void AddGameStateFields() {
       Ballon* b = ref.Get();
       SceneObject* body = b ? b->Owner()->GetChild(0) : nullptr;
       if (!body || !body->ActiveInHierarchy()) continue;
-      const Vec3 s = cam->WorldToScreenPoint(b->VisibleCenter());
-      points.push_back({s.x / static_cast<float>(Screen::Width()), s.y / static_cast<float>(Screen::Height())});
+      points.push_back(ScreenFraction(*cam, b->VisibleCenter()));
     }
     return points;
   });
@@ -132,8 +138,7 @@ void AddGameStateFields() {
     Camera* cam = Camera::Main();
     SceneObject* hips = bm ? bm->GetPlayerHips() : nullptr;
     if (!hips || !cam) return nullptr;
-    const Vec3 s = cam->WorldToScreenPoint(hips->GetTransform().Position());
-    return json{s.x / static_cast<float>(Screen::Width()), s.y / static_cast<float>(Screen::Height())};
+    return ScreenFraction(*cam, hips->GetTransform().Position());
   });
   // How readable the flight is: the figure's height as a fraction of the screen's, how far the
   // level shows ahead of it, and the width in pixels of the widest of its balloons (grown

@@ -132,7 +132,6 @@ inline bool operator<(const CasterKey& a, const CasterKey& b) { return std::memc
 
 // How this frame's shadow map comes about (ShadowCache.cpp).
 enum class ShadowPlan {
-  Keep,           // the map already holds it
   Direct,         // every caster drawn into a cleared map
   RebuildStill,   // the casters that stood still drawn into the still map, then as Overlay
   Overlay,        // the still map copied in, the moving casters drawn over it

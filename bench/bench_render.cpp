@@ -218,8 +218,8 @@ void RenderLevelFrames(benchmark::State& state, bool still) {
 }
 void BM_RenderLevelFrame(benchmark::State& state) { RenderLevelFrames(state, false); }
 void BM_RenderStillLevelFrame(benchmark::State& state) { RenderLevelFrames(state, true); }
-BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RenderStillLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RenderStillLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace bf
@@ -256,7 +256,7 @@ void BM_RawGLLevelFrame(benchmark::State& state) {
   state.counters["drawCalls"] = 1;
   state.counters["triangles"] = raw.Triangles();
 }
-BENCHMARK(BM_RawGLLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RawGLLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace bf

@@ -16,7 +16,6 @@ void RenderSystem::Impl::DrawInterface(const DrawList2D& list, int h) {
   glBindVertexArray(uiVao);
   uiVerts.Upload(list.vertices.data(), list.vertices.size() * sizeof(UiVertex));
   uiIndices.Upload(list.indices.data(), list.indices.size() * sizeof(uint32_t));
-  glUseProgram(uiProgram);
   glActiveTexture(GL_TEXTURE0);
   int mode = -1;
   bool scissor = false;
@@ -37,7 +36,7 @@ void RenderSystem::Impl::DrawInterface(const DrawList2D& list, int h) {
     }
     int want = !b.image ? 0 : (b.alphaIsCoverage ? 2 : 1);
     if (want != mode) {
-      glUniform1i(uiModeLoc, want);
+      glUseProgram(uiPrograms[want]);
       mode = want;
     }
     if (b.image) glBindTexture(GL_TEXTURE_2D, TextureFor(b.image));

@@ -90,11 +90,17 @@ void RenderSystem::Impl::Frame() {
       sampledMap = latestMap;
       sampledFrom = shadowDrawnFrom;
       sampledTexel = shadowDrawnTexel;
-      if (!ShadowMapCurrent(lightViewProj)) {
+      // Each shadow pass is a scene of its own, and software GL pays a wake-up and a wait of
+      // every rasteriser thread per scene; a map sampled with the box it was drawn from stays
+      // right for everything that stands still, so it may serve a frame longer.
+      framesSinceShadows = std::min(framesSinceShadows + 1, 1 << 20);
+      const bool due = !shadowMapValid || framesSinceShadows >= std::max(settings.shadowRedrawFrames, 1);
+      if (due && !ShadowMapCurrent(lightViewProj)) {
         // The frame reads the map finished a frame ago (with its own box) while the rasteriser
         // fills the new one: waiting for the new one would leave this thread idle for the whole
-        // pass. Only moving casters' shadows trail, by a frame; the first map is waited for.
+        // pass. Only moving casters' shadows trail; the first map is waited for.
         const bool previous = shadowMapValid;
+        framesSinceShadows = 0;
         DrawShadows(lightViewProj, PlanShadows(lightViewProj));
         ++stats.shadowPasses;
         glFlush();
@@ -127,10 +133,9 @@ void RenderSystem::Impl::Frame() {
     glBindTexture(GL_TEXTURE_2D, sampledMap >= 0 ? shadowTexs[sampledMap] : 0);
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(meshProgram);
+    // No flush here: software GL would rasterise the frame as two scenes, and every scene
+    // costs each rasteriser thread a wake-up and a wait.
     DrawBatch(0, opaqueIndexCount);
-    // Hand the opaque pass to the rasteriser threads now; they fill it while this thread bins
-    // the rest of the frame.
-    glFlush();
     // Sky last among the opaque things: only the pixels nothing covered pay for it.
     glUseProgram(skyProgram);
     glBindVertexArray(emptyVao);

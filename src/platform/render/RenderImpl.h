@@ -165,8 +165,9 @@ struct RenderSystem::Impl {
   const DrawList2D* uiFixed = nullptr;
 
   GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, colorProgram = 0, particleProgram = 0,
-         textProgram = 0, uiProgram = 0;
-  GLint uiModeLoc = -1, casterViewProjLoc = -1;
+         textProgram = 0;
+  GLuint uiPrograms[3] = {0, 0, 0};  // by the batch's colouring (shaders::kUiFs)
+  GLint casterViewProjLoc = -1;
   GLuint frameUbo = 0;
   GLuint emptyVao = 0;
   GLuint fbo = 0, colorRb = 0, depthRb = 0;
@@ -183,6 +184,7 @@ struct RenderSystem::Impl {
   // The latest map holds these casters seen through shadowDrawnFrom; redrawn only when either
   // changes.
   bool shadowMapValid = false;
+  int framesSinceShadows = 0;  // frames since the latest map was drawn
   Mat4 shadowDrawnFrom{1.0f};
   float shadowDrawnTexel = 0;
   std::vector<render_detail::CasterKey> shadowDrawnKeys, shadowKeys;

@@ -77,18 +77,19 @@ bool RenderSystem::Impl::Init() {
   colorProgram = Link(shaders::kColorVs, shaders::kColorFs, "line");
   particleProgram = Link(shaders::kParticleVs, shaders::kParticleFs, "particle");
   textProgram = Link(shaders::kTextVs, shaders::kTextFs, "text");
-  uiProgram = Link(shaders::kUiVs, shaders::kUiFs, "interface");
+  for (int i = 0; i < 3; ++i) uiPrograms[i] = Link(shaders::kUiVs, shaders::kUiFs[i], "interface");
   if (!meshProgram || !shadowProgram || !skyProgram || !colorProgram || !particleProgram || !textProgram ||
-      !uiProgram)
+      !uiPrograms[0] || !uiPrograms[1] || !uiPrograms[2])
     return false;
   glUseProgram(meshProgram);
   glUniform1i(glGetUniformLocation(meshProgram, "uShadowMap"), 1);
   casterViewProjLoc = glGetUniformLocation(shadowProgram, "uCasterViewProj");
   glUseProgram(textProgram);
   glUniform1i(glGetUniformLocation(textProgram, "uAtlas"), 0);
-  glUseProgram(uiProgram);
-  glUniform1i(glGetUniformLocation(uiProgram, "uTexture"), 0);
-  uiModeLoc = glGetUniformLocation(uiProgram, "uMode");
+  for (GLuint p : uiPrograms) {
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+  }
   glUseProgram(0);
 
   glGenBuffers(1, &frameUbo);
@@ -144,7 +145,8 @@ void RenderSystem::Impl::Release() {
   if (!ready) return;
   for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
   textures.clear();
-  for (GLuint p : {meshProgram, shadowProgram, skyProgram, colorProgram, particleProgram, textProgram, uiProgram})
+  for (GLuint p : {meshProgram, shadowProgram, skyProgram, colorProgram, particleProgram, textProgram, uiPrograms[0],
+                   uiPrograms[1], uiPrograms[2]})
     if (p) glDeleteProgram(p);
   for (StreamBuffer* b : {&meshVerts, &meshIndices, &shadowVerts, &shadowIndices, &particleVerts, &particleIndices, &lineVerts,
                           &textVerts, &uiVerts, &uiIndices})

@@ -24,6 +24,10 @@ class RenderSettings : public Component {
 
   float shadowDistance = 50.0f;    // shadows are drawn up to this far from the camera
   int shadowMapSize = 768;
+  // A shadow map that has to change (a caster or the light's box moved) is drawn again at most
+  // every this many frames; the frames between read the newest one. At 2, moving casters' shadows
+  // trail by one or two frames and software GL pays for half the shadow passes of a flight.
+  int shadowRedrawFrames = 2;
 
   static const RenderSettings& Active();  // the enabled one or the defaults
 

@@ -90,7 +90,8 @@ void RegisterRenderTypes() {
       .Field("fogHeight", &RenderSettings::fogHeight)
       .Field("fogHeightDensity", &RenderSettings::fogHeightDensity)
       .Field("shadowDistance", &RenderSettings::shadowDistance)
-      .Field("shadowMapSize", &RenderSettings::shadowMapSize);
+      .Field("shadowMapSize", &RenderSettings::shadowMapSize)
+      .Field("shadowRedrawFrames", &RenderSettings::shadowRedrawFrames);
   TypeRegistry::RegisterComponent<LineRenderer>("LineRenderer")
       .Field("positions", &LineRenderer::positions)
       .Field("useWorldSpace", &LineRenderer::useWorldSpace)

@@ -45,74 +45,63 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aEmission;  // rgb, a: smoothness
 layout(location = 4) in vec2 aParams;    // x: receives shadows, y: unlit
-// Vertex work runs on one thread in software GL, so the vertex stage stays lean: the shadow
-// lookup position is worked out per pixel instead.
-out vec3 vWorld;
-out vec3 vNormal;
+// Light is worked out per vertex and only the shadow per pixel: software GL pays every pixel
+// instruction on every pixel, and on meshes this fine the lighting looks the same.
+out vec3 vLit;     // what the shadow leaves: ambient, rim, emission
+out vec3 vDirect;  // what the shadow takes: sunlight and its highlight
+out vec3 vShadow;  // where the pixel looks in the shadow map, bias taken off; depth below 0: unshadowed
 out float vFog;
-flat out vec4 vColor;
-flat out vec4 vEmission;
-flat out vec3 vParams;  // receives shadows, unlit, specular exponent
+flat out float vAlpha;
 void main() {
-  vWorld = aPos;
-  vNormal = aNormal;  // the pixel stage normalises
-  vColor = aColor;
-  vEmission = aEmission;
-  vParams = vec3(aParams, exp2(aEmission.a * 9.0 + 1.0));
+  vec3 base = aColor.rgb;
+  vAlpha = aColor.a;
   vFog = FogAt(aPos);
   gl_Position = uViewProj * vec4(aPos, 1.0);
+  vShadow = vec3(0.5, 0.5, -1.0);
+  if (aParams.y > 0.5) {
+    vLit = base + aEmission.rgb;
+    vDirect = vec3(0.0);
+    return;
+  }
+  vec3 n = normalize(aNormal);
+  vec3 l = -uLightDir.xyz;
+  vec3 v = normalize(uCameraPos.xyz - aPos);
+  float ndl = max(dot(n, l), 0.0);
+  vec3 hemi = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5) * uAmbientSky.a;
+  float smoothness = aEmission.a;
+  vec3 h = normalize(l + v);
+  float specular = pow(max(dot(n, h), 0.0), exp2(smoothness * 9.0 + 1.0)) * smoothness * 0.5;
+  // A little rim light keeps dark sides readable against the sky.
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  float rim = edge * edge * edge * 0.12;
+  vLit = base * hemi + rim * uAmbientSky.rgb + aEmission.rgb;
+  vDirect = (base * uLightDir.w * ndl + specular) * uLightColor.rgb;
+  if (uCameraPos.w > 0.5 && aParams.x > 0.5) {
+    // Looked up a texel and a half off the surface along its normal: no self-shadowing speckle
+    // on curved shapes whose shadow casters are coarser than what is drawn. The light's
+    // projection is orthographic, so the position interpolates exactly.
+    vec3 sc = (uLightViewProj * vec4(aPos + n * (uScreen.w * 1.5), 1.0)).xyz * 0.5 + 0.5;
+    vShadow = vec3(sc.xy, sc.z - uScreen.z * (0.5 + 1.5 * (1.0 - ndl)));
+  }
 }
 )";
 
 const char* const kMeshFs = R"(
 uniform highp sampler2DShadow uShadowMap;
-in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vLit;
+in vec3 vDirect;
+in vec3 vShadow;
 in float vFog;
-flat in vec4 vColor;
-flat in vec4 vEmission;
-flat in vec3 vParams;
+flat in float vAlpha;
 out vec4 fragColor;
-
-float ShadowAt(vec3 n, vec3 l) {
-  if (uCameraPos.w < 0.5 || vParams.x < 0.5) return 1.0;
-  // Looked up a texel and a half off the surface along its normal: no self-shadowing speckle
-  // on curved shapes whose shadow casters are coarser than what is drawn. The light's
-  // projection is orthographic, so there is no divide.
-  vec3 sc = (uLightViewProj * vec4(vWorld + n * (uScreen.w * 1.5), 1.0)).xyz * 0.5 + 0.5;
-  if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
-  float texel = uScreen.z;
-  float bias = texel * (0.5 + 1.5 * (1.0 - clamp(dot(n, l), 0.0, 1.0)));
-  float z = sc.z - bias;
-  // Four bilinear compare taps: a soft 4x4-texel edge for the price of four lookups.
-  float s = texture(uShadowMap, vec3(sc.xy + vec2(-0.75, -0.75) * texel, z));
-  s += texture(uShadowMap, vec3(sc.xy + vec2(0.75, -0.75) * texel, z));
-  s += texture(uShadowMap, vec3(sc.xy + vec2(-0.75, 0.75) * texel, z));
-  s += texture(uShadowMap, vec3(sc.xy + vec2(0.75, 0.75) * texel, z));
-  return mix(1.0, s * 0.25, uLightColor.a);
-}
-
 void main() {
-  vec3 base = vColor.rgb;
-  if (vParams.y > 0.5) {
-    fragColor = vec4(ApplyFog(base + vEmission.rgb, vFog), vColor.a);
-    return;
-  }
-  vec3 n = normalize(vNormal);
-  vec3 l = -uLightDir.xyz;
-  vec3 v = normalize(uCameraPos.xyz - vWorld);
-  float ndl = max(dot(n, l), 0.0);
-  float shadow = ndl > 0.0 ? ShadowAt(n, l) : 1.0;
-  vec3 hemi = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5) * uAmbientSky.a;
-  float smoothness = vEmission.a;
-  vec3 h = normalize(l + v);
-  float specular = pow(max(dot(n, h), 0.0), vParams.z) * smoothness * 0.5;
-  // A little rim light keeps dark sides readable against the sky.
-  float edge = 1.0 - max(dot(n, v), 0.0);
-  float rim = edge * edge * edge * 0.12;
-  vec3 direct = uLightColor.rgb * uLightDir.w * ndl * shadow;
-  vec3 color = base * (hemi + direct) + uLightColor.rgb * specular * shadow + rim * uAmbientSky.rgb + vEmission.rgb;
-  fragColor = vec4(ApplyFog(color, vFog), vColor.a);
+  vec3 sc = vShadow;
+  // One bilinear compare: a 2x2-texel soft edge. Each further tap costs software GL a tenth of
+  // the frame.
+  float s = texture(uShadowMap, sc);
+  bool outside = sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z < 0.0 || sc.z >= 1.0;
+  float shadow = outside ? 1.0 : mix(1.0, s, uLightColor.a);
+  fragColor = vec4(ApplyFog(vLit + vDirect * shadow, vFog), vAlpha);
 }
 )";
 
@@ -129,21 +118,23 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 const char* const kSkyVs = R"(
+out vec3 vSky;
 void main() {
-  // One triangle over the whole screen, on the far plane.
+  // One triangle over the whole screen, on the far plane. The gradient runs straight up the
+  // screen, so its colour interpolates from the corners exactly.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vSky = mix(uSkyBottom.rgb, uSkyTop.rgb, p.y);
   gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFs = R"(
+in vec3 vSky;
 out vec4 fragColor;
 void main() {
-  float t = clamp(gl_FragCoord.y / uScreen.y, 0.0, 1.0);
-  vec3 c = mix(uSkyBottom.rgb, uSkyTop.rgb, t);
   // Half a step of dither hides the banding of a slow gradient in 8 bits.
   float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-  fragColor = vec4(c + (n - 0.5) / 255.0, 1.0);
+  fragColor = vec4(vSky + (n - 0.5) / 255.0, 1.0);
 }
 )";
 
@@ -243,21 +234,26 @@ void main() {
 }
 )";
 
-const char* const kUiFs = R"(
-uniform sampler2D uTexture;
-uniform int uMode;  // 0: colour, 1: texture times colour, 2: colour with the texture's alpha
+// One program per way of colouring (a branch on a uniform costs software GL every side of it).
+const char* const kUiFs[3] = {R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
-void main() {
-  if (uMode == 0) {
-    fragColor = vColor;
-  } else if (uMode == 1) {
-    fragColor = texture(uTexture, vUv) * vColor;
-  } else {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
-  }
-}
-)";
+void main() { fragColor = vColor; }
+)",
+                              R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)",
+                              R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a); }
+)"};
 
 }  // namespace bf::shaders

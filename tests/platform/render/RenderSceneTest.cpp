@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextLabel3D.h"
 #include "platform/render/Window.h"
@@ -268,6 +269,39 @@ TEST_F(RenderSceneTest, MovingAndStandingCastersBothShadowEveryFrame) {
   EXPECT_NEAR(groundAt(-1, 2), shadowed, 12) << "the standing box moved";
   EXPECT_NEAR(groundAt(-1, 6), lit, 6) << "its old shadow is gone";
   EXPECT_NEAR(groundAt(2, -5), shadowed, 12) << "the sliding box where it stopped";
+}
+
+// A caster moving every frame costs a shadow pass every shadowRedrawFrames frames, and the
+// frames between read the newest map: the shadow is never more than that many frames behind.
+TEST_F(RenderSceneTest, MovingCastersRedrawTheirShadowsAtTheSetPace) {
+  Camera* cam = AddCamera(Vec3(0, 20, 0), Vec3(90, 0, 0));  // straight down
+  AddLight(glm::normalize(Vec3(1, -1, 0)))->shadowStrength = 0.8f;
+  auto* settings = world->CreateObject("RenderSettings")->AddComponent<RenderSettings>();
+  AddMesh("plane", Vec3(0), Color(0.8f, 0.8f, 0.8f, 1), Vec3(4, 1, 4))->castShadows = false;
+  MeshRenderer* sliding = AddMesh("box", Vec3(0, 2, 3), Color(0.2f, 0.2f, 0.9f, 1));
+  auto groundAt = [&](float x, float z) { return At(cam->WorldToScreenPoint(Vec3(x, 0, z))).r; };
+  Frame();
+  const int lit = groundAt(-5, 0), shadowed = groundAt(2, 3);
+  ASSERT_GT(lit, shadowed + 40);
+  for (int every : {1, 2, 3}) {
+    settings->shadowRedrawFrames = every;
+    std::vector<int> passes;
+    float z = 3;
+    for (int f = 0; f < 6; ++f) {
+      z -= 0.25f;
+      sliding->GetTransform().SetPosition(Vec3(0, 2, z));
+      world->Step(1.0 / 60.0);
+      passes.push_back(render->Stats().shadowPasses);
+    }
+    int drawn = 0;
+    for (int p : passes) drawn += p;
+    EXPECT_EQ(drawn, 6 / every) << "every " << every;
+    // The box stops: within that many frames its shadow is where it stands.
+    for (int f = 0; f < every; ++f) world->Step(1.0 / 60.0);
+    ASSERT_TRUE(render->ReadPixels(pixels, width, height));
+    EXPECT_NEAR(groundAt(2, z), shadowed, 12) << "every " << every;
+    EXPECT_NEAR(groundAt(2, z + 1.5f), lit, 6) << "every " << every << ": the old shadow is gone";
+  }
 }
 
 TEST_F(RenderSceneTest, LinesParticlesAndLabelsShowUp) {

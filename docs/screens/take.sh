@@ -32,14 +32,32 @@ declare -A shots=(
   [daily-badge]="--level 3 --seconds 2"
   [daily-waiting]="--level 3 --input $here/input/daily.txt --seconds 3"
   [daily-claimed]="--level 3 --input $here/input/daily-claim.txt --seconds 6"
+  [rewarded-ad]="--input $here/input/rewarded-ad.txt --seconds 11"
+  [banner-home]="--seconds 4"
+  [consent]="--consent-applies --seconds 3"
+  [home-fr]="--language French --seconds 2.2"
+  [home-de]="--language German --seconds 2.2"
+  [win-fr]="--language French --autoplay --level 0 --seconds 44.3"
+  [win-de]="--language German --autoplay --level 0 --seconds 44.3"
+  [settings-fr]="--language French --input $here/input/settings.txt --seconds 3"
+  [settings-de]="--language German --input $here/input/more.txt --seconds 4"
+  [credits]="--language French --input $here/input/credits.txt --seconds 12"
+  [button-bounce]="--language French --input $here/input/credits.txt --seconds 4.05"
+  # the level pictures, in docs/levels
+  [level-02]="--autoplay --level 4 --seconds 24"
+  [level-11]="--autoplay --level 13 --seconds 12.5"
+  [hard-04]="--autoplay --level 82 --seconds 19.5"
 )
 names=("$@")
 [[ ${#names[@]} -gt 0 ]] || names=(home flight distance-run win win-new-item game-over pause settings shop daily-badge
-                                 daily-waiting daily-claimed)
+                                 daily-waiting daily-claimed rewarded-ad banner-home consent home-fr home-de win-fr
+                                 win-de settings-fr settings-de credits button-bounce level-02 level-11 hard-04)
 for name in "${names[@]}"; do
   [[ -n "${shots[$name]:-}" ]] || { echo "take.sh: no picture named $name" >&2; exit 2; }
   # shellcheck disable=SC2086  # the options are words
+  out="$here/$name.png"
+  [[ $name != level-* && $name != hard-* ]] || out="$root/docs/levels/$name.png"
   "${run[@]}" "$game" --fixed-step --seed 1 ${shots[$name]} --data-dir "$work/$name" \
-    --screenshot "$here/$name.png" >"$work/$name.log" 2>&1 || { cat "$work/$name.log" >&2; exit 1; }
-  echo "$name.png"
+    --screenshot "$out" >"$work/$name.log" 2>&1 || { cat "$work/$name.log" >&2; exit 1; }
+  echo "${out#"$root"/}"
 done

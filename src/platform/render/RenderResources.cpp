@@ -14,10 +14,11 @@ using namespace render_detail;
 
 namespace {
 
-GLuint Compile(GLenum type, const char* body, const char* name) {
-  const char* parts[3] = {shaders::ShaderHeader(false), shaders::kFrameBlock, body};
+// `defines`: lines put between the version header and the source.
+GLuint Compile(GLenum type, const char* body, const char* name, const char* defines = "") {
+  const char* parts[4] = {shaders::ShaderHeader(false), defines, shaders::kFrameBlock, body};
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 3, parts, nullptr);
+  glShaderSource(s, 4, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -31,9 +32,9 @@ GLuint Compile(GLenum type, const char* body, const char* name) {
   return s;
 }
 
-GLuint Link(const char* vs, const char* fs, const char* name) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, name);
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name);
+GLuint Link(const char* vs, const char* fs, const char* name, const char* defines = "") {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, name, defines);
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name, defines);
   if (!v || !f) {
     if (v) glDeleteShader(v);
     if (f) glDeleteShader(f);
@@ -77,7 +78,8 @@ bool RenderSystem::Impl::Init() {
   colorProgram = Link(shaders::kColorVs, shaders::kColorFs, "line");
   particleProgram = Link(shaders::kParticleVs, shaders::kParticleFs, "particle");
   textProgram = Link(shaders::kTextVs, shaders::kTextFs, "text");
-  for (int i = 0; i < 3; ++i) uiPrograms[i] = Link(shaders::kUiVs, shaders::kUiFs[i], "interface");
+  const char* uiModes[3] = {"#define MODE 0\n", "#define MODE 1\n", "#define MODE 2\n"};
+  for (int i = 0; i < 3; ++i) uiPrograms[i] = Link(shaders::kUiVs, shaders::kUiFs, "interface", uiModes[i]);
   if (!meshProgram || !shadowProgram || !skyProgram || !colorProgram || !particleProgram || !textProgram ||
       !uiPrograms[0] || !uiPrograms[1] || !uiPrograms[2])
     return false;

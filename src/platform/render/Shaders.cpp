@@ -234,26 +234,21 @@ void main() {
 }
 )";
 
-// One program per way of colouring (a branch on a uniform costs software GL every side of it).
-const char* const kUiFs[3] = {R"(
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)",
-                              R"(
+// Built once per colouring, MODE 0 to 2: a branch on a uniform costs software GL every side of it.
+const char* const kUiFs = R"(
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
-)",
-                              R"(
-uniform sampler2D uTexture;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a); }
-)"};
+void main() {
+#if MODE == 0
+  fragColor = vColor;
+#elif MODE == 1
+  fragColor = texture(uTexture, vUv) * vColor;
+#else
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
+#endif
+}
+)";
 
 }  // namespace bf::shaders

@@ -24,7 +24,8 @@ extern const char* const kParticleFs;
 extern const char* const kTextVs;    // 3D text: position + uv + colour, coverage in the atlas alpha
 extern const char* const kTextFs;
 extern const char* const kUiVs;
-// By the batch's colouring: 0 its colour, 1 texture times colour, 2 colour with the texture's alpha.
-extern const char* const kUiFs[3];
+// MODE (defined before it) is the batch's colouring: 0 its colour, 1 texture times colour, 2 colour
+// with the texture's alpha.
+extern const char* const kUiFs;
 
 }  // namespace bf::shaders

@@ -49,9 +49,8 @@ declare -A shots=(
   [hard-04]="--autoplay --level 82 --seconds 19.5"
 )
 names=("$@")
-[[ ${#names[@]} -gt 0 ]] || names=(home flight distance-run win win-new-item game-over pause settings shop daily-badge
-                                 daily-waiting daily-claimed rewarded-ad banner-home consent home-fr home-de win-fr
-                                 win-de settings-fr settings-de credits button-bounce level-02 level-11 hard-04)
+# Default: every picture of the table above.
+[[ ${#names[@]} -gt 0 ]] || mapfile -t names < <(printf '%s\n' "${!shots[@]}" | sort)
 for name in "${names[@]}"; do
   [[ -n "${shots[$name]:-}" ]] || { echo "take.sh: no picture named $name" >&2; exit 2; }
   # shellcheck disable=SC2086  # the options are words

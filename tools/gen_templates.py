@@ -166,7 +166,7 @@ def make_materials():
                 ("Blue", "#2f86ff"), ("Purple", "#a45cff"), ("Pink", "#ff6fcf"), ("Cyan", "#22d3e6")]
     M["balloons"] = [material("Balloons/" + n, c, 0.9) for n, c in balloons]
     M["balloonShine"] = material("Balloons/Shine", "#ffffffd8", 0.0, unlit=True, transparent=True)
-    M["string"] = material("Balloons/String", "#f5f5f5", 0.1)
+    M["string"] = material("Balloons/String", "#6f7386", 0.1)
     # effects
     M["fxWhite"] = material("Effects/Particle", "#ffffff", 0.0, unlit=True, receive=False)
     M["fxGold"] = material("Effects/Gold", "#ffd34a", 0.0, unlit=True, receive=False)
@@ -704,8 +704,11 @@ def make_balloon():
          "assetBallonFart": ["#Balloon/Deflate%d/Skin" % k for k in range(3)], "rigidAsset": "#Balloon/Body"},
         {"type": "Rigidbody", "mass": 1.0, "isKinematic": True, "useGravity": False},
         {"type": "SpringJoint", "spring": 10000.0, "damper": 10000.0, "minDistance": 0.0, "maxDistance": 0.0},
+        # The string reads against the pale sky and the white peaks alike: a grey line on a dark
+        # outline.
         {"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 0]], "useWorldSpace": True,
-         "startWidth": 0.035, "endWidth": 0.03, "startColor": "#ffffff", "endColor": "#e8e8f0"}],
+         "startWidth": 0.055, "endWidth": 0.05, "startColor": "#8a8ea0", "endColor": "#7a7e90",
+         "outlineWidth": 0.12, "outlineColor": "#1e2238"}],
         children=[body_obj, pop] + deflates)
     write("Templates/Balloon", template(root))
 

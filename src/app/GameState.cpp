@@ -148,6 +148,12 @@ void AddGameStateFields() {
     const float h = bm ? FigureScreenHeight(bm->GetPlayerHips()) : -1.0f;
     return h < 0.0f ? json(nullptr) : json(h);
   });
+  StateReport::Set("figureRect", []() -> json {
+    BallonManager* bm = Balloons();
+    float r[4];
+    if (!bm || !FigureScreenRect(bm->GetPlayerHips(), r)) return nullptr;
+    return json{r[0], r[1], r[2], r[3]};
+  });
   StateReport::Set("viewAhead", []() -> json {
     BallonManager* bm = Balloons();
     const float ahead = bm ? ViewAhead(bm->GetPlayerHips()) : -1.0f;

@@ -27,6 +27,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   cli.add_option("--platform", o.platform, "emulated target platform")->check(CLI::IsMember({"android", "ios", "desktop"}));
   cli.add_option("--input", o.inputFile, "scripted input file")->check(CLI::ExistingFile);
   cli.add_option("--state-out", o.stateOut, "write a JSON snapshot of the game state at exit");
+  cli.add_option("--state-trace", o.stateTrace, "write a snapshot every few frames, one JSON line each");
+  cli.add_option("--state-trace-every", o.stateTraceEvery, "frames between two --state-trace lines (default 6)")
+      ->check(CLI::PositiveNumber);
   cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG");
   cli.add_option("--audio-out", o.audioOut, "write the audio mix to a WAV file");
   cli.add_option("--assets", o.assetsDir, "assets folder")->check(CLI::ExistingDirectory);

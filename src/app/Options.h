@@ -15,6 +15,8 @@ struct Options {
   std::string platform = "android";
   std::string inputFile;
   std::string stateOut;
+  std::string stateTrace;  // a snapshot every stateTraceEvery frames, one JSON line each
+  int stateTraceEvery = 6;
   std::string screenshot;
   std::string audioOut;
   std::string assetsDir;

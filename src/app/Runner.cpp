@@ -263,6 +263,20 @@ bool Runner::ShouldStop() const {
   return false;
 }
 
+void Runner::TraceState() {
+  if (opt_.stateTrace.empty() || world_->time.frameCount % opt_.stateTraceEvery != 0) return;
+  if (!trace_) {
+    trace_ = std::make_unique<std::ofstream>(opt_.stateTrace);
+    if (!*trace_) {
+      Log::Error("cannot write " + opt_.stateTrace);
+      exitCode_ = 1;
+      opt_.stateTrace.clear();
+      return;
+    }
+  }
+  *trace_ << StateReport::Collect().dump() << "\n";
+}
+
 void Runner::WriteState() {
   if (opt_.stateOut.empty()) return;
   auto j = StateReport::Collect();
@@ -325,6 +339,7 @@ int Runner::Run() {
     if (recorder_ && recorder_->header.variableStep) recorder_->Frame(world_->time.unscaledTime, dt);
     world_->Step(dt);
     if (window_) window_->Present();
+    TraceState();
     if (Deterministic()) CloudAnalytics::JoinWorkers();
     if (!startLevelApplied_) startLevelApplied_ = ApplyStartLevel(opt_);
     if (recorder_ && recorder_->header.level < 0 && PlayerDataManager::HasPlayerData())

@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ class Runner {
   void NoteScreenSize();
   bool ShouldStop() const;
   void WriteState();
+  void TraceState();
 
   Options opt_;
   std::unique_ptr<Window> window_;
@@ -48,6 +50,7 @@ class Runner {
   std::unique_ptr<Bot> bot_;
   std::unique_ptr<Watchdog> watchdog_;
   std::unique_ptr<Recorder> recorder_;
+  std::unique_ptr<std::ofstream> trace_;
   std::vector<double> replayFrames_;
   WallClock::TimePoint wallStart_;  // the local clock at the start (a replay's: the recorded one)
   int recordedWidth_ = 0, recordedHeight_ = 0;  // the screen size the recording last gave

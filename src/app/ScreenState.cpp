@@ -5,7 +5,11 @@
 #include "level/LevelManager.h"
 #include "level/MetterCount.h"
 #include "localization/LocalizedText.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RichLabel.h"
+#include "platform/canvas/ShownPanels.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
 #include "platform/core/StateReport.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -24,6 +28,20 @@ Uimanager* Ui() { return Uimanager::IsDestroyed() ? nullptr : Uimanager::Instanc
 
 json TextOf(const Ref<RichLabel>& label) { return label ? json(label->Text()) : json(nullptr); }
 
+// The panels shown over the flight under root, each with its object's path from root, as
+// [x, y, w, h] fractions of the screen from the top left.
+void AddPanels(const SceneObject* root, json& out) {
+  std::vector<ShownPanel> panels;
+  ShownPanels(root, panels);
+  const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+  for (const ShownPanel& p : panels) {
+    std::string path = p.object->Name();
+    for (const SceneObject* o = p.object->Parent(); o && o != root->Parent(); o = o->Parent())
+      path = o->Name() + "/" + path;
+    out.push_back(json{{"path", path}, {"rect", {p.rect.x / w, p.rect.y / h, p.rect.width / w, p.rect.height / h}}});
+  }
+}
+
 }  // namespace
 
 bool ScreenInTransition() {
@@ -36,6 +54,16 @@ void AddScreenStateFields() {
     Uimanager* ui = Ui();
     if (!ui) return nullptr;
     return std::string(EnumNames<SCREEN_TYPE>::names[static_cast<int>(ui->currenScreen)]);
+  });
+  // What the flight must keep clear of: the HUD's panels and the banner strip, while shown.
+  StateReport::Set("hudPanels", []() -> json {
+    Uimanager* ui = Ui();
+    if (!ui || Screen::Width() <= 0 || Screen::Height() <= 0) return nullptr;
+    json out = json::array();
+    if (SceneObject* hud = ui->hud.Get()) AddPanels(hud, out);
+    if (World::HasCurrent())
+      if (SceneObject* banner = World::Current().FindObjectByName("AdBanner")) AddPanels(banner, out);
+    return out;
   });
   StateReport::Set("isIntransition", []() -> json {
     Uimanager* ui = Ui();

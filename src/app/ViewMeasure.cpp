@@ -81,6 +81,30 @@ float FigureScreenHeight(const SceneObject* hips) {
   return glm::length(Vec2(s1.x - s0.x, s1.y - s0.y)) / static_cast<float>(cam->PixelHeight());
 }
 
+bool FigureScreenRect(const SceneObject* hips, float rect[4]) {
+  const Camera* cam = Camera::Main();
+  if (!cam || !hips || cam->PixelWidth() <= 0 || cam->PixelHeight() <= 0) return false;
+  Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const BodyPart* part : hips->GetComponentsInChildren<BodyPart>())
+    for (const Collider* c : part->Owner()->GetComponents<Collider>()) {
+      if (c->isTrigger) continue;
+      const Transform& t = c->Owner()->GetTransform();
+      for (const Vec3& p : LocalCorners(*c)) {
+        const Vec3 s = cam->WorldToScreenPoint(t.TransformPoint(p));
+        if (s.z <= 0.0f) return false;
+        lo = glm::min(lo, Vec2(s.x, s.y));
+        hi = glm::max(hi, Vec2(s.x, s.y));
+      }
+    }
+  if (lo.x > hi.x) return false;
+  const float w = static_cast<float>(cam->PixelWidth()), h = static_cast<float>(cam->PixelHeight());
+  rect[0] = lo.x / w;
+  rect[1] = lo.y / h;
+  rect[2] = (hi.x - lo.x) / w;
+  rect[3] = (hi.y - lo.y) / h;
+  return true;
+}
+
 float BalloonScreenWidth(const SceneObject* balloonBody) {
   const Camera* cam = Camera::Main();
   if (!cam || !balloonBody) return -1.0f;

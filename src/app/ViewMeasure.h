@@ -14,6 +14,11 @@ namespace bf::app {
 // camera. Negative when there is no main camera or no body.
 float FigureScreenHeight(const SceneObject* hips);
 
+// Where the figure is on the screen: the bounding box of every body part's colliders under hips,
+// projected through the main camera, as fractions of the screen from the top left (x, y, width,
+// height). False when there is no main camera or no body, or the figure is behind the camera.
+bool FigureScreenRect(const SceneObject* hips, float rect[4]);
+
 // The projected width, in pixels, of a balloon's body (its colliders' bounds); negative without a
 // main camera or a collider.
 float BalloonScreenWidth(const SceneObject* balloonBody);

@@ -4,6 +4,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/VibrationManager.h"
+#include "flight/BalloonFan.h"
 #include "flight/BallonCollider.h"
 #include "flight/BallonManager.h"
 #include "flight/FakePlayer.h"
@@ -29,6 +30,10 @@ void SetActiveIf(SceneObject* o, bool on) {
 }
 SceneObject* ObjectOf(const bf::Ref<bf::MeshRenderer>& r) { return r ? r->Owner() : nullptr; }
 SceneObject* ParentOf(const bf::Ref<bf::MeshRenderer>& r) { return r ? r->Owner()->Parent() : nullptr; }
+
+constexpr float kInflatedScale = 2.0f;
+constexpr float kFanGlide = 3.0f;   // rate per second at which a balloon moves to a new place in the fan
+constexpr float kFanString = 3.5f;  // longest string the fan asks for (one pops past 7)
 
 // Height limit of the current section: the camera's band top.
 float SectionCeiling(const LevelManager& level) {
@@ -78,7 +83,7 @@ bf::Co Ballon::DragObject() {
   float t = 0.0f;
 
   SceneObject* body = GameObject().GetChild(0);
-  if (body) bf::Tweens::ScaleTo(body->GetTransform(), 2.0f, time);
+  if (body) bf::Tweens::ScaleTo(body->GetTransform(), kInflatedScale, time);
   if (SceneObject* pop = ObjectOf(assetBallonPop)) bf::Tweens::ScaleTo(pop->GetTransform(), 2.0f, time);
   for (auto& f : assetBallonFart)
     if (SceneObject* p = ParentOf(f)) bf::Tweens::ScaleTo(p->GetTransform(), 2.0f, time);
@@ -89,6 +94,8 @@ bf::Co Ballon::DragObject() {
   BallonManager* manager = BallonManager::Instance();
   LevelManager* level = LevelManager::Instance();
   bf::Transform& root = GetTransform();
+  SceneObject* bodyObj = collider ? collider->Owner() : body;
+  Vec3 fan(0.0f), lastHeld(0.0f);
   while (t < time * 100.0f) {
     if (bf::Time::TimeScale() == 0.0f) {
       co_await bf::NextFrame{};
@@ -111,16 +118,51 @@ bf::Co Ballon::DragObject() {
     float k = std::clamp(manager->speed, 0.0f, 1.0f);
     targetPos += (desired - targetPos) * k;
 
-    SceneObject* bodyObj = collider ? collider->Owner() : body;
-    float d = bodyObj ? glm::distance(rootPos, bodyObj->GetTransform().Position()) : 0.0f;
+    // The body floats on its place in the figure's fan, not on the root: it moves with its place
+    // (gliding to a new one when the fan changes) and otherwise chases the root as it always
+    // did, so that the root waits for it only when something holds it back.
+    fan += (FanOffset() - fan) * std::clamp(kFanGlide * dt, 0.0f, 1.0f);
+    const Vec3 held = WithinString(rootPos + fan) - rootPos;  // never near breaking the string
+    float d = bodyObj ? glm::distance(rootPos + held, bodyObj->GetTransform().Position()) : 0.0f;
     if (d < 2.0f || (d > 2.0f && rootPos.x < manager->GetPlayerPos().x)) {
       root.SetPosition(rootPos + (targetPos - rootPos) * manager->speed);
     }
 
-    if (bf::Rigidbody* rb = rigidAsset.Get()) rb->SetVelocity(root.Position() - rb->Position());
+    if (bf::Rigidbody* rb = rigidAsset.Get())
+      rb->SetVelocity(root.Position() + held - rb->Position() + (dt > 0.0f ? (held - lastHeld) / dt : Vec3(0.0f)));
+    lastHeld = held;
     co_await bf::NextFrame{};
   }
   isDrag = false;
+}
+
+Vec3 Ballon::FanOffset() const {
+  const std::vector<bf::Ref<Ballon>>* owners = nullptr;
+  if (FakePlayer* rival = fakeLinked.Get())
+    owners = &rival->listIA;
+  else if (BallonManager::HasInstance())
+    owners = &BallonManager::Instance()->list;
+  SceneObject* hipsObj = currentHips.Get();
+  if (!owners || !hipsObj) return Vec3(0.0f);
+  const auto it = std::find(owners->begin(), owners->end(), this);
+  if (it == owners->end()) return Vec3(0.0f);
+  // The balloon floats this far above its body once blown up.
+  SceneObject* body = collider ? collider->Owner() : Owner()->GetChild(0);
+  const bf::Collider* c = body ? body->GetComponent<bf::Collider>() : nullptr;
+  const float lift = c ? c->center.y * kInflatedScale : 0.0f;
+  const Vec3 root = GetTransform().Position();
+  const Vec3 knot = BalloonFanCentre(root, hipsObj->GetTransform().Position()) +
+                   BalloonFanPlace(static_cast<int>(it - owners->begin()), static_cast<int>(owners->size())) -
+                   Vec3(0.0f, lift, 0.0f);
+  return knot - root;
+}
+
+Vec3 Ballon::WithinString(const Vec3& knot) const {
+  bf::Rigidbody* tied = _joint ? _joint->ConnectedBody() : nullptr;
+  if (!tied) return knot;
+  const Vec3 limb = tied->GetTransform().Position();
+  const float length = glm::distance(knot, limb);
+  return length > kFanString ? limb + (knot - limb) * (kFanString / length) : knot;
 }
 
 Vec3 Ballon::VisibleCenter() const {
@@ -188,10 +230,15 @@ bf::Co Ballon::DestroyObject(bool pfart) {
   for (auto& f : assetBallonFart) SetActiveIf(ParentOf(f), false);
   if (deflate && picked >= 0) SetActiveIf(ParentOf(assetBallonFart[static_cast<size_t>(picked)]), true);
 
+  if (_joint) _joint->SetConnectedBody(nullptr);
+  // The burst and the deflating balloon show where the balloon floated, on its place in the fan
+  // (the root, now free of the figure, moves there).
+  if (SceneObject* body = collider ? collider->Owner() : GameObject().GetChild(0); body && !staticBalloon)
+    GetTransform().SetPosition(body->GetTransform().Position());
+
   BallonManager* manager = BallonManager::Instance();
   manager->SetVfxBallonExplo(GetTransform().Position() + Vec3(0.0f, 1.0f, 0.0f), matBallon);
 
-  if (_joint) _joint->SetConnectedBody(nullptr);
   if (_lineRenderer) _lineRenderer->SetEnabled(false);
 
   bf::Tweens::ScaleTo(GetTransform(), 3.0f, 0.2f);

@@ -62,6 +62,11 @@ class Ballon : public bf::Component {
   // collider, which floats above the body's own origin (the string's end).
   bf::Vec3 VisibleCenter() const;
 
+  // Where the balloon's body floats from its root: its place in its figure's fan.
+  bf::Vec3 FanOffset() const;
+  // The point moved toward the limb the balloon is tied to until the string is short of breaking.
+  bf::Vec3 WithinString(const bf::Vec3& knot) const;
+
  protected:
   void Awake() override;
   void Start() override;

@@ -15,15 +15,29 @@ constexpr float kBandBottom = 15.0f;
 void FlightCamera::Awake() {
   if (!lookAtTransform) lookAtTransform.Reset(Owner());
   relCameraPos = GetTransform().Position() - lookAtTransform->GetTransform().Position();
+  followed_ = lookAtTransform;
+}
+
+bool FlightCamera::TakeUpNewTarget() {
+  bf::SceneObject* target = lookAtTransform.Get();
+  if (!target || followed_.Get() == target) return false;
+  followed_.Reset(target);
+  Follow(*target, 1.0f);
+  return true;
 }
 
 void FlightCamera::FixedUpdate() {
   bf::SceneObject* target = lookAtTransform.Get();
-  if (!target) return;
+  if (!target || TakeUpNewTarget()) return;
+  Follow(*target, std::clamp(movementSmooth * bf::Time::FixedDeltaTime(), 0.0f, 1.0f));
+}
+
+void FlightCamera::LateUpdate() { TakeUpNewTarget(); }
+
+void FlightCamera::Follow(bf::SceneObject& target, float k) {
   bf::Transform& self = GetTransform();
   const Vec3 cam = self.Position();
-  const Vec3 goal = target->GetTransform().Position() + relCameraPos;
-  const float k = std::clamp(movementSmooth * bf::Time::FixedDeltaTime(), 0.0f, 1.0f);
+  const Vec3 goal = target.GetTransform().Position() + relCameraPos;
   const Vec3 p = cam + (goal - cam) * k;
 
   const LevelManager* level = LevelManager::Instance();

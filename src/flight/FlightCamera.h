@@ -15,7 +15,18 @@ class FlightCamera : public bf::Component {
   bf::Vec3 relCameraPos{0.0f};
   float movementSmooth = 15.0f;
 
+  // A new target (the figure built for a level or a retry) is taken up at once, in the frame it
+  // is set: gliding there from where the last figure was would leave it out of the picture for
+  // the first second of play. True when the camera jumped.
+  bool TakeUpNewTarget();
+
  protected:
   void Awake() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
+
+ private:
+  // Moves toward the target's goal by the fraction k, within the section's height band.
+  void Follow(bf::SceneObject& target, float k);
+  bf::Ref<bf::SceneObject> followed_;
 };

@@ -116,7 +116,13 @@ void RegisterFlightTypes() {
       .Field("baseFieldOfView", &FlightCameraZoom::baseFieldOfView)
       .Field("maxFieldOfView", &FlightCameraZoom::maxFieldOfView)
       .Field("bottomMargin", &FlightCameraZoom::bottomMargin)
-      .Field("zoomSmooth", &FlightCameraZoom::zoomSmooth);
+      .Field("topMargin", &FlightCameraZoom::topMargin)
+      .Field("halfWidth", &FlightCameraZoom::halfWidth)
+      .Field("bannerRoom", &FlightCameraZoom::bannerRoom)
+      .Field("edgeGap", &FlightCameraZoom::edgeGap)
+      .Field("zoomSmooth", &FlightCameraZoom::zoomSmooth)
+      .Field("maxShiftRate", &FlightCameraZoom::maxShiftRate)
+      .Field("panels", &FlightCameraZoom::panels);
   TypeRegistry::RegisterComponent<FollowTransform>("FollowTransform")
       .Field("transformToFollow", &FollowTransform::transformToFollow)
       .Field("offset", &FollowTransform::offset)

@@ -39,42 +39,84 @@ TEST_F(Camera, FollowsWithinTheSectionsHeightBand) {
   }
 }
 
-TEST_F(Camera, ZoomWidensTheViewToKeepALowFigureInFrame) {
-  // Whatever the tilt, a figure too low for the base view sits with the point bottomMargin under
-  // it on the bottom edge; high enough, the view narrows back to the base; never past the limit.
+TEST_F(Camera, FramingKeepsTheFigureInTheFreeBandOfTheScreen) {
+  // Whatever the tilt, a figure too low or too high for the band-held camera sits with the point
+  // bottomMargin under its hips on the band's bottom (above the banner strip) or with the point
+  // topMargin over them on its top: the lens shifts, the camera neither moves nor turns, and the
+  // view keeps its size; a figure that fits stays framed as the camera has it.
   bf::Camera* lens = cameraObj->GetComponent<bf::Camera>();
   lens->fieldOfView = 30.0f;
   auto* zoom = cameraObj->AddComponent<FlightCameraZoom>();
-  zoom->maxFieldOfView = 64.0f;
-  zoom->bottomMargin = 3.5f;
   ASSERT_FLOAT_EQ(zoom->baseFieldOfView, 30.0f) << "taken from the camera";
+  const float bandBottom = 1.0f - zoom->bannerRoom - zoom->edgeGap, bandTop = zoom->edgeGap;
   bf::SceneObject* target = world->CreateObject("Target");
   cam()->lookAtTransform = target;
   level->heightType = HEIGHTTYPE::Straight;
   struct Case {
     float tiltDegrees, targetY;
-    enum { Base, Framed, Limit } expect;
+    enum { Base, Low, High } expect;
   };
-  const Case cases[] = {{0, 18, Case::Base},   {0, 5, Case::Framed},   {0, -40, Case::Limit},
-                        {-4, 6, Case::Framed}, {-4, 19, Case::Base},   {6, 4, Case::Framed}, {6, 8, Case::Base}};
+  const Case cases[] = {{0, 16, Case::Base}, {0, 5, Case::Low},   {0, -20, Case::Low},  {-4, 1, Case::Low},
+                        {-4, 18, Case::Base}, {6, 4, Case::Low},  {0, 28, Case::High}, {-4, 40, Case::High}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "tilt " << c.tiltDegrees << " target y " << c.targetY);
     cameraObj->GetTransform().SetEulerAngles(Vec3(c.tiltDegrees, 0, 0));
     target->GetTransform().SetPosition(Vec3(20.0f, c.targetY, 0.0f));
     Step(200);
-    EXPECT_NEAR(CamPos().y, 15.0f, 1e-3f) << "the height band holds; only the view widens";
+    EXPECT_NEAR(CamPos().y, 15.0f, 1e-3f) << "the height band holds";
+    EXPECT_NEAR(lens->fieldOfView, 30.0f, 0.05f) << "the view keeps its size";
+    const float h = static_cast<float>(lens->PixelHeight());
+    const float low = ScreenPointOf(Vec3(20.0f, c.targetY - zoom->bottomMargin, 0.0f)).y / h;
+    const float top = ScreenPointOf(Vec3(20.0f, c.targetY + zoom->topMargin, 0.0f)).y / h;
     if (c.expect == Case::Base) {
-      EXPECT_NEAR(lens->fieldOfView, 30.0f, 0.05f);
+      EXPECT_NEAR(lens->lensShift.y, 0.0f, 1e-3f);
+    } else if (c.expect == Case::Low) {
+      EXPECT_NEAR(low, bandBottom, 0.01f);
+    } else {
+      EXPECT_NEAR(top, bandTop, 0.01f);
     }
-    if (c.expect == Case::Limit) {
-      EXPECT_NEAR(lens->fieldOfView, 64.0f, 0.05f);
-    }
-    if (c.expect == Case::Framed) {
-      EXPECT_GT(lens->fieldOfView, 30.5f);
-      const bf::Vec2 low = ScreenPointOf(Vec3(20.0f, c.targetY - 3.5f, 0.0f));
-      EXPECT_NEAR(low.y, static_cast<float>(lens->PixelHeight()), 2.0f);
-    }
+    EXPECT_GE(top, bandTop - 0.01f);
+    EXPECT_LE(low, bandBottom + 0.01f);
   }
+}
+
+TEST_F(Camera, FramingWidensOnlyWhereTheFigureCannotFit) {
+  bf::Camera* lens = cameraObj->GetComponent<bf::Camera>();
+  lens->fieldOfView = 20.0f;
+  auto* zoom = cameraObj->AddComponent<FlightCameraZoom>();
+  zoom->bottomMargin = 9.0f;
+  zoom->topMargin = 4.0f;
+  zoom->maxFieldOfView = 64.0f;
+  bf::SceneObject* target = world->CreateObject("Target");
+  target->GetTransform().SetPosition(Vec3(5.0f, 10.0f, 0.0f));
+  cam()->lookAtTransform = target;
+  Step(200);
+  const float h = static_cast<float>(lens->PixelHeight());
+  EXPECT_GT(lens->fieldOfView, 25.0f) << "13 units do not fit in a 20 degree view at this depth";
+  EXPECT_NEAR(ScreenPointOf(Vec3(5.0f, 1.0f, 0.0f)).y / h, 1.0f - zoom->bannerRoom - zoom->edgeGap, 0.01f);
+  EXPECT_NEAR(ScreenPointOf(Vec3(5.0f, 14.0f, 0.0f)).y / h, zoom->edgeGap, 0.01f);
+  zoom->maxFieldOfView = 22.0f;
+  Step(200);
+  EXPECT_NEAR(lens->fieldOfView, 22.0f, 0.05f) << "never past the limit";
+}
+
+TEST_F(Camera, ANewFigureIsFramedAtOnce) {
+  // A retry or a new level builds a figure a whole level away from the last one: the camera and
+  // its framing are on it in the very frame it is set, not a second later.
+  bf::Camera* lens = cameraObj->GetComponent<bf::Camera>();
+  cameraObj->AddComponent<FlightCameraZoom>();
+  bf::SceneObject* far = world->CreateObject("Far");
+  far->GetTransform().SetPosition(Vec3(300.0f, 18.0f, 0.0f));
+  cam()->lookAtTransform = far;
+  Step(100);
+  bf::SceneObject* fresh = world->CreateObject("Fresh");
+  fresh->GetTransform().SetPosition(Vec3(0.0f, 1.0f, 0.0f));
+  cam()->lookAtTransform = fresh;
+  Step();
+  EXPECT_NEAR(CamPos().x, 0.0f, 1e-3f);
+  const bf::Vec2 p = ScreenPointOf(Vec3(0.0f, 1.0f, 0.0f));
+  EXPECT_GT(p.y, 0.0f);
+  EXPECT_LT(p.y, 0.92f * static_cast<float>(lens->PixelHeight())) << "above the banner strip";
 }
 
 TEST_F(Camera, OffsetCapturedAtCreationIsKept) {

@@ -44,11 +44,15 @@ TEST_F(Tap, TwelveBalloonsAtMostButAPressOnOneStillPopsIt) {
   for (auto& b : manager->list) EXPECT_FLOAT_EQ(b->_joint->damper, -2000.0f);
 
   StepSeconds(1.6f);
+  Ballon* pressed = manager->list[11].Get();
   TapAt(BodyPos(11));
   EXPECT_EQ(manager->list.size(), 12u) << "a popping balloon stays listed until its pop ends";
   EXPECT_EQ(PoppingCount(), 1);
+  EXPECT_TRUE(pressed->IsPopping());
   StepSeconds(2.1f);
-  EXPECT_EQ(manager->list.size(), 11u);
+  // (This figure swings hard enough to stretch a string past breaking now and then.)
+  EXPECT_LE(manager->list.size(), 11u);
+  for (auto& b : manager->list) EXPECT_NE(b.Get(), pressed) << "the pressed balloon left the list";
 }
 
 TEST_F(Tap, YoungBalloonIgnoresPressesForOneAndAHalfSeconds) {

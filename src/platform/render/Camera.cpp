@@ -42,13 +42,17 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-  return glm::perspective(fieldOfView * kDeg2Rad, Aspect(), nearClipPlane, farClipPlane);
+  Mat4 p = glm::perspective(fieldOfView * kDeg2Rad, Aspect(), nearClipPlane, farClipPlane);
+  // Normalised device coordinates move by -2 x shift; clip w is the view's -z.
+  p[2][0] += 2.0f * lensShift.x;
+  p[2][1] += 2.0f * lensShift.y;
+  return p;
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
   float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
-  float nx = 2.0f * screen.x / PixelWidth() - 1.0f;
-  float ny = 1.0f - 2.0f * screen.y / PixelHeight();
+  float nx = 2.0f * screen.x / PixelWidth() - 1.0f + 2.0f * lensShift.x;
+  float ny = 1.0f - 2.0f * screen.y / PixelHeight() + 2.0f * lensShift.y;
   Vec3 local(nx * tanHalf * Aspect() * screen.z, ny * tanHalf * screen.z, screen.z);
   const Transform& t = GetTransform();
   return t.Position() + t.Rotation() * local;
@@ -59,8 +63,8 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   Vec3 local = glm::inverse(t.Rotation()) * (world - t.Position());
   float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
   if (std::fabs(local.z) < 1e-12f) return Vec3(0, 0, local.z);
-  float nx = local.x / (local.z * tanHalf * Aspect());
-  float ny = local.y / (local.z * tanHalf);
+  float nx = local.x / (local.z * tanHalf * Aspect()) - 2.0f * lensShift.x;
+  float ny = local.y / (local.z * tanHalf) - 2.0f * lensShift.y;
   return Vec3((nx + 1.0f) * 0.5f * PixelWidth(), (1.0f - ny) * 0.5f * PixelHeight(), local.z);
 }
 

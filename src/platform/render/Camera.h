@@ -15,6 +15,10 @@ class Camera : public Component {
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
+  // Off-centre view, as a shift lens: moves the picture's window by this fraction of its width
+  // (x, to the right) and height (y, up) without turning or moving the camera. Vertical lines
+  // stay vertical, and the flight plane is seen as if the camera had moved.
+  Vec2 lensShift{0.0f, 0.0f};
   // Background: a vertical gradient from skyTopColor (top of the screen) to skyBottomColor.
   Color skyTopColor{0.36f, 0.62f, 0.95f, 1.0f};
   Color skyBottomColor{0.80f, 0.91f, 1.0f, 1.0f};

@@ -8,7 +8,7 @@
 namespace bf {
 
 // A strip through `positions`, drawn as a ribbon of constant width that faces the camera
-// (the balloon string). Unlit.
+// (the balloon string), optionally over a wider outline ribbon. Unlit.
 class LineRenderer : public Component {
  public:
   std::vector<Vec3> positions;
@@ -17,6 +17,10 @@ class LineRenderer : public Component {
   float endWidth = 0.05f;
   Color startColor{1, 1, 1, 1};
   Color endColor{1, 1, 1, 1};
+  // A wider ribbon of outlineColor drawn beneath the line, so that a thin line reads on any
+  // background; 0: none.
+  float outlineWidth = 0.0f;
+  Color outlineColor{0, 0, 0, 1};
 
   void SetPositionCount(int n) { positions.resize(n > 0 ? static_cast<size_t>(n) : 0); }
   int PositionCount() const { return static_cast<int>(positions.size()); }

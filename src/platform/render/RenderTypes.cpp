@@ -67,6 +67,7 @@ void RegisterRenderTypes() {
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("lensShift", &Camera::lensShift)
       .Field("skyTopColor", &Camera::skyTopColor)
       .Field("skyBottomColor", &Camera::skyBottomColor);
   TypeRegistry::RegisterComponent<MeshRenderer>("MeshRenderer")
@@ -98,7 +99,9 @@ void RegisterRenderTypes() {
       .Field("startWidth", &LineRenderer::startWidth)
       .Field("endWidth", &LineRenderer::endWidth)
       .Field("startColor", &LineRenderer::startColor)
-      .Field("endColor", &LineRenderer::endColor);
+      .Field("endColor", &LineRenderer::endColor)
+      .Field("outlineWidth", &LineRenderer::outlineWidth)
+      .Field("outlineColor", &LineRenderer::outlineColor);
   TypeRegistry::RegisterComponent<ParticleSystem>("ParticleSystem")
       .Field("duration", &ParticleSystem::duration)
       .Field("looping", &ParticleSystem::looping)

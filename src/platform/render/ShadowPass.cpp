@@ -49,7 +49,7 @@ Mat4 RenderSystem::Impl::ShadowMatrix(const Camera& cam, const Vec3& lightDir, f
   for (float d : {nearD, farD})
     for (int sx = -1; sx <= 1; sx += 2)
       for (int sy = -1; sy <= 1; sy += 2) {
-        Vec3 local(sx * tanHalf * aspect * d, sy * tanHalf * d, d);
+        Vec3 local((sx + 2.0f * cam.lensShift.x) * tanHalf * aspect * d, (sy + 2.0f * cam.lensShift.y) * tanHalf * d, d);
         Vec3 world = ct.Position() + ct.Rotation() * local;
         Vec3 l(lightView * Vec4(world, 1.0f));
         mn = glm::min(mn, l);

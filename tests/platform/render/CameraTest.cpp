@@ -53,17 +53,21 @@ TEST_F(CameraTest, RoundTripsThroughScreenSpace) {
     Vec3 euler;
     float fov;
     Vec3 world;
+    Vec2 shift{0.0f};
   };
   const Case cases[] = {
       {{0, 0, -10}, {0, 0, 0}, 60, {2, -1, 5}},
       {{5, 15, -25}, {10, 0, 0}, 45, {8, 12, 0}},
       {{-3, 2, 4}, {-20, 35, 5}, 70, {1, 3, 12}},
       {{0, 30, 0}, {90, 0, 0}, 60, {1, 0, 2}},  // looking straight down
+      {{2.7f, 15, -28}, {-4, 0, 0}, 46, {1, 1, 0}, {0.0f, -0.6f}},
+      {{0, 0, -10}, {0, 0, 0}, 60, {-3, 4, 2}, {0.25f, 0.4f}},
   };
   for (const Case& c : cases) {
     obj->GetTransform().SetPosition(c.position);
     obj->GetTransform().SetEulerAngles(c.euler);
     cam->fieldOfView = c.fov;
+    cam->lensShift = c.shift;
     Vec3 s = cam->WorldToScreenPoint(c.world);
     ASSERT_GT(s.z, 0) << "point should be in front";
     ExpectNear(cam->ScreenToWorldPoint(s), c.world);
@@ -111,16 +115,34 @@ TEST_F(CameraTest, FollowsTheScreenSizeAndAnOverride) {
 }
 
 TEST_F(CameraTest, ViewProjectionAgreesWithTheScreenMath) {
+  // What is drawn is where the screen math says, with or without a shifted lens.
   obj->GetTransform().SetPosition(Vec3(4, 10, -18));
   obj->GetTransform().SetEulerAngles(Vec3(12, 8, 0));
-  Vec3 world(6, 7, 2);
-  Vec4 clip = cam->ViewProjectionMatrix() * Vec4(world, 1);
-  Vec3 ndc = Vec3(clip) / clip.w;
-  Vec3 s = cam->WorldToScreenPoint(world);
-  EXPECT_NEAR((ndc.x + 1) * 0.5f * 540, s.x, 1e-2);
-  EXPECT_NEAR((1 - ndc.y) * 0.5f * 960, s.y, 1e-2);
-  EXPECT_GT(ndc.z, -1);
-  EXPECT_LT(ndc.z, 1);
+  const Vec3 world(6, 7, 2);
+  for (const Vec2 shift : {Vec2(0.0f), Vec2(0.1f, -0.45f)}) {
+    SCOPED_TRACE(testing::Message() << "shift " << shift.x << ", " << shift.y);
+    cam->lensShift = shift;
+    Vec4 clip = cam->ViewProjectionMatrix() * Vec4(world, 1);
+    Vec3 ndc = Vec3(clip) / clip.w;
+    Vec3 s = cam->WorldToScreenPoint(world);
+    EXPECT_NEAR((ndc.x + 1) * 0.5f * 540, s.x, 1e-2);
+    EXPECT_NEAR((1 - ndc.y) * 0.5f * 960, s.y, 1e-2);
+    EXPECT_GT(ndc.z, -1);
+    EXPECT_LT(ndc.z, 1);
+  }
+}
+
+TEST_F(CameraTest, AShiftedLensMovesThePictureNotTheCamera) {
+  // Shifted up by a quarter of the height, a point that was a quarter of the screen above the
+  // centre is in the centre; the depth of every point stays.
+  obj->GetTransform().SetPosition(Vec3(0, 5, -20));
+  const Vec3 p = cam->ScreenToWorldPoint(Vec3(270, 240, 20));
+  cam->lensShift = Vec2(0.0f, 0.25f);
+  const Vec3 s = cam->WorldToScreenPoint(p);
+  EXPECT_NEAR(s.x, 270, 1e-2);
+  EXPECT_NEAR(s.y, 480, 1e-2);
+  EXPECT_NEAR(s.z, 20, 1e-3);
+  ExpectNear(obj->GetTransform().Position(), Vec3(0, 5, -20));
 }
 
 TEST_F(CameraTest, MainPrefersTheTaggedCameraAndForgetsDisabledOnes) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 #include <string>
 
@@ -66,41 +67,52 @@ TEST(FlightE2ETest, PoppingEveryBalloonDropsTheFigureIntoAKillZone) {
   // there; the presses on them (found on the screen through the snapshot) pop both.
   TempFolder dir;
   const std::string lift = kStart + TapLine(1.6, 0.85, 0.12) + TapLine(1.8, 0.85, 0.12);
-  // Popped while the figure swings up, it would be flung over the spikes: the presses come at
-  // the first probe over them that finds it sinking.
-  double popAt = 0, lastY = 1e9;
-  nlohmann::json before;
-  for (double t = 5.0; t <= 16.0; t += 0.5) {
-    before = RunScript(dir, "probe", 1, t, lift);
-    ASSERT_EQ(before["balloons"], 2) << "at " << t << " s";
-    const double x = before["hips"]["x"].get<double>(), y = before["hips"]["y"].get<double>();
-    if (x >= 38.0 && x < 46.0 && y <= lastY) {
-      popAt = t;
-      break;
-    }
+  // The figure bobs under two balloons, and the coins tug at it once it falls: popped at the
+  // wrong moment of a swing it is flung clear of the spikes. A trace of the flight gives the
+  // moments over them that it sinks; the presses come at each in turn until one drops it there.
+  const std::string input = dir.Write("lift.txt", lift);
+  const auto trace = dir / "lift.jsonl";
+  RunResult flown = RunGame({"--headless", "--seed", "1", "--level", "1", "--seconds", "16", "--input", input,
+                             "--data-dir", (dir / "lift").string(), "--state-trace", trace.string(),
+                             "--state-trace-every", "6"});
+  ASSERT_EQ(flown.exitCode, 0) << flown.output;
+  std::vector<nlohmann::json> moments;
+  double lastY = 1e9;
+  std::ifstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    auto s = nlohmann::json::parse(line);
+    if (!s["hips"].is_object() || s["gameTime"].get<double>() < 5.0) continue;
+    ASSERT_EQ(s["balloons"], 2) << "at " << s["gameTime"];
+    const double x = s["hips"]["x"].get<double>(), y = s["hips"]["y"].get<double>();
+    if (x >= 38.0 && x < 46.0 && y < lastY) moments.push_back(s);
     lastY = y;
   }
-  ASSERT_GT(popAt, 0.0) << "the figure never got near the spikes";
-  ASSERT_EQ(before["balloonPoints"].size(), 2u);
+  ASSERT_FALSE(moments.empty()) << "the figure never got near the spikes";
 
-  // One press on a balloon found on the screen, then look again: a pop jolts the figure and the
-  // balloon left, so each press aims at where the last snapshot saw it.
-  std::string bothPops = lift;
-  double t = popAt;
-  nlohmann::json seen = before;
-  int presses = 0;
-  while (!seen["balloonPoints"].empty() && presses < 6) {
-    const auto& p = seen["balloonPoints"][0];
-    bothPops += TapLine(t, p[0].get<double>(), p[1].get<double>());
-    ++presses;
-    t += 0.05;
-    seen = RunScript(dir, "between", 1, t, bothPops);
+  nlohmann::json after;
+  for (size_t m = 0; m < moments.size() && m < 8; ++m) {
+    SCOPED_TRACE(testing::Message() << "popped at " << moments[m]["gameTime"] << " s");
+    ASSERT_EQ(moments[m]["balloonPoints"].size(), 2u);
+    // One press on a balloon found on the screen, then look again: a pop jolts the figure and
+    // the balloon left, so each press aims at where the last snapshot saw it.
+    std::string bothPops = lift;
+    double t = moments[m]["gameTime"].get<double>();
+    nlohmann::json seen = moments[m];
+    int presses = 0;
+    while (!seen["balloonPoints"].empty() && presses < 6) {
+      const auto& p = seen["balloonPoints"][0];
+      bothPops += TapLine(t, p[0].get<double>(), p[1].get<double>());
+      ++presses;
+      t += 0.05;
+      seen = RunScript(dir, "between", 1, t, bothPops);
+    }
+    ASSERT_TRUE(seen["balloonPoints"].empty()) << "presses on the balloons popped them";
+    EXPECT_LE(presses, 3) << "a press on a balloon pops it";
+    after = RunScript(dir, "after", 1, t + 6.0, bothPops);
+    EXPECT_EQ(after["balloons"], 0);
+    const double x = after["hips"]["x"].get<double>();
+    if (after["screen"] == "GameOver" && x > 39.0 && x < 52.0) break;
   }
-  ASSERT_TRUE(seen["balloonPoints"].empty()) << "presses on the balloons popped them";
-  EXPECT_LE(presses, 3) << "a press on a balloon pops it";
-
-  auto after = RunScript(dir, "after", 1, t + 6.0, bothPops);
-  EXPECT_EQ(after["balloons"], 0);
   EXPECT_EQ(after["isGameover"], true);
   EXPECT_EQ(after["screen"], "GameOver");
   EXPECT_EQ(after["gameOvers"], 1) << "one fall, one game over, however many limbs touch the spikes";

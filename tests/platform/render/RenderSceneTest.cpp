@@ -354,6 +354,40 @@ TEST_F(RenderSceneTest, LinesParticlesAndLabelsShowUp) {
   EXPECT_GT(render->Stats().textQuads, 0);
 }
 
+TEST_F(RenderSceneTest, OutlinedLinesDrawTheirOutlineBeneathEveryLineInOneDraw) {
+  // Two crossing strings with dark outlines: each line shows its colour on its axis and its
+  // outline either side, and where they cross no outline covers a line.
+  Camera* cam = AddCamera(Vec3(0, 0, -10), Vec3(0));
+  AddLight(Vec3(0, -1, 1));
+  const Color core(0.9f, 0.9f, 0.2f, 1.0f), edge(0.1f, 0.1f, 0.3f, 1.0f);
+  std::vector<LineRenderer*> lines;
+  for (const auto& ends : {std::pair{Vec3(0, -3, 0), Vec3(0, 3, 0)}, std::pair{Vec3(-2, 0, 0), Vec3(2, 0, 0)}}) {
+    auto* line = world->CreateObject("String")->AddComponent<LineRenderer>();
+    line->positions = {ends.first, ends.second};
+    line->SetWidth(0.3f);
+    line->SetColor(core);
+    line->outlineWidth = 0.9f;
+    line->outlineColor = edge;
+    lines.push_back(line);
+  }
+  Frame();
+  ExpectColor(At(cam->WorldToScreenPoint(Vec3(0, 1.5f, 0))), core, 2, "the line on its axis");
+  ExpectColor(At(cam->WorldToScreenPoint(Vec3(-0.3f, 1.5f, 0))), edge, 2, "its outline on one side");
+  ExpectColor(At(cam->WorldToScreenPoint(Vec3(0.3f, 1.5f, 0))), edge, 2, "and on the other");
+  ExpectColor(At(cam->WorldToScreenPoint(Vec3(0, 0, 0))), core, 2, "no outline over a line where they cross");
+  ExpectColor(At(cam->WorldToScreenPoint(Vec3(1.0f, 0, 0))), core, 2, "the other line");
+  const Rgb past = At(cam->WorldToScreenPoint(Vec3(-0.6f, 1.5f, 0))), sky = At(cam->WorldToScreenPoint(Vec3(3, 1.5f, 0)));
+  EXPECT_NEAR(past.r, sky.r, 2) << "the sky past the outline";
+  EXPECT_NEAR(past.b, sky.b, 2) << "the sky past the outline";
+  EXPECT_EQ(render->Stats().lineSegments, 2) << "outlines are not counted as lines";
+  const int outlined = render->Stats().drawCalls;
+  for (LineRenderer* l : lines) l->outlineWidth = 0.0f;
+  Frame();
+  EXPECT_EQ(render->Stats().drawCalls, outlined) << "outlines cost no draw of their own";
+  ExpectColor(At(cam->WorldToScreenPoint(Vec3(0.3f, 1.5f, 0))), Color(sky.r / 255.0f, sky.g / 255.0f, sky.b / 255.0f, 1),
+              2, "without its outline the line is bare");
+}
+
 // The distance run's metre tiles: a number with the coin inline, and a darker copy of it just
 // behind (created second, as in the tile template).
 TEST_F(RenderSceneTest, MetreLabelsDrawTheInlineCoinInItsColours) {

@@ -21,6 +21,7 @@
 #include "platform/io/Application.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/sound/AudioSystem.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/CloudAnalytics.h"
@@ -109,6 +110,13 @@ bool Runner::Setup(std::string& error) {
   RegisterAllTypes();
   world_ = std::make_unique<World>();
   InstallSystems(*world_, opt_, window_.get());
+  if (!opt_.audioOut.empty()) {
+    auto* audio = world_->GetSystem<AudioSystem>();
+    if (!audio || !audio->Device().IsCapturing()) {
+      error = "--audio-out " + opt_.audioOut + ": cannot create the file (does its folder exist?)";
+      return false;
+    }
+  }
   std::string listError;
   if (!LoadBuildList(*world_, listError)) {
     error = listError;
@@ -366,6 +374,14 @@ int Runner::Run() {
   world_.reset();
   window_.reset();
   StateReport::Clear();
+  if (!opt_.logFile.empty()) {
+    Log::CloseFile();
+    // A log that stopped taking lines (a full disk, /dev/full) is a failed run, not a quiet one.
+    if (const std::string why = Log::FileError(); !why.empty()) {
+      std::fprintf(stderr, "balloon-flight: %s: cannot write the log file: %s\n", opt_.logFile.c_str(), why.c_str());
+      exitCode_ = exitCode_ ? exitCode_ : 1;
+    }
+  }
   return exitCode_;
 }
 

@@ -334,6 +334,13 @@ int Runner::Run() {
     world_->Step(dt);
     if (window_) window_->Present();
     if (Deterministic()) CloudAnalytics::JoinWorkers();
+    // A scene that did not load lacks something the game cannot run without (what can be left out
+    // or shown as a placeholder never fails a scene): one line, and the run ends.
+    if (!world_->LastError().empty()) {
+      std::fprintf(stderr, "balloon-flight: cannot go on without it: %s\n", world_->LastError().c_str());
+      exitCode_ = 1;
+      break;
+    }
     if (!startLevelApplied_) startLevelApplied_ = ApplyStartLevel(opt_);
     if (recorder_ && recorder_->header.level < 0 && PlayerDataManager::HasPlayerData())
       recorder_->header.level = PlayerDataManager::playerData().CommonData.levelIndex;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,28 +120,86 @@ TEST(HostileInputE2ETest, OutputsThatCannotBeWrittenFailTheRun) {
       << audio.output;
 }
 
-TEST(HostileInputE2ETest, LogsInTheDataFolderAreNotFollowedThroughLinks) {
-  TempFolder dir;
-  const auto data = dir / "data";
-  fs::create_directories(data);
-  const std::string outside = dir.Write("outside.txt", "not a log\n");
-  for (const char* log : {"ads.jsonl", "analytics_cloud.jsonl", "analytics_attribution.jsonl"})
-    fs::create_symlink(outside, data / log);
-  fs::create_directory(data / "analytics_game.jsonl");
-  RunResult r = RunGame({"--headless", "--seconds", "3", "--data-dir", data.string()});
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(ReadText(outside), "not a log\n");
-  for (const char* log : {"ads.jsonl", "analytics_cloud.jsonl", "analytics_attribution.jsonl"}) {
-    SCOPED_TRACE(log);
-    EXPECT_FALSE(fs::is_symlink(data / log));
-    EXPECT_GT(fs::file_size(data / log), 0u) << "started afresh";
-    EXPECT_EQ(LinesWith(r.output, std::string(log) + " is a symbolic link: removed, the log starts afresh"), 1)
-        << r.output;
+// Every log the game appends to in its data folder × the kinds of damage: the game starts, says in
+// one line what it did where it had to do something, never writes through a link, never deletes a
+// folder in a log's place, and keeps each log under its cap.
+TEST(HostileInputE2ETest, EveryLogDamagedEveryWayIsHandledInOneLine) {
+  struct Damage {
+    const char* name;
+    std::function<void(const fs::path& file, const fs::path& outside)> apply;
+    const char* says;  // the line, after the log's name; nullptr: nothing to say
+  };
+  auto put = [](const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  const Damage damages[] = {
+      {"missing", [](const fs::path& f, const fs::path&) { fs::remove(f); }, nullptr},
+      {"empty", [&](const fs::path& f, const fs::path&) { put(f, ""); }, nullptr},
+      {"truncated", [&](const fs::path& f, const fs::path&) { put(f, ReadText(f).substr(0, ReadText(f).size() / 2)); },
+       nullptr},
+      {"one flipped byte",
+       [&](const fs::path& f, const fs::path&) {
+         std::string b = ReadText(f);
+         b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x20);
+         put(f, b);
+       },
+       nullptr},
+      {"random bytes", [&](const fs::path& f, const fs::path&) { put(f, std::string("\x00\xff\x13{\"ev\x81", 8)); },
+       nullptr},
+      {"200 MB",
+       [&](const fs::path& f, const fs::path&) {
+         put(f, "");
+         fs::resize_file(f, 200u << 20);  // sparse
+       },
+       nullptr},
+      {"a link to a file outside",
+       [&](const fs::path& f, const fs::path& outside) {
+         fs::remove(f);
+         put(outside / "target", "not the game's");
+         fs::create_symlink(outside / "target", f);
+       },
+       " is a symbolic link: removed, the log starts afresh"},
+      {"a directory in its place",
+       [&](const fs::path& f, const fs::path&) {
+         fs::remove(f);
+         fs::create_directories(f);
+         put(f / "inside", "someone's file");
+       },
+       " is a folder, not a regular file: this log is not written"},
+  };
+  const char* logs[] = {"ads.jsonl", "analytics_cloud.jsonl", "analytics_attribution.jsonl", "analytics_game.jsonl",
+                        "analytics_social.jsonl"};
+  TempFolder base;
+  ASSERT_EQ(RunGame({"--headless", "--seconds", "0.5", "--data-dir", (base / "data").string()}).exitCode, 0);
+  for (const char* log : logs) {
+    for (const Damage& damage : damages) {
+      SCOPED_TRACE(std::string(log) + ", " + damage.name);
+      TempFolder dir;
+      const fs::path data = dir / "data", outside = dir / "outside";
+      fs::copy(base / "data", data, fs::copy_options::recursive);
+      fs::create_directories(outside);
+      const fs::path target = data / log;
+      damage.apply(target, outside);
+      RunResult r = RunGame({"--headless", "--seconds", "0.5", "--data-dir", data.string()});
+      ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
+      EXPECT_EQ(LinesWith(r.output, std::string(log) + " is "), damage.says ? 1 : 0) << r.output.substr(0, 2000);
+      if (damage.says) {
+        EXPECT_EQ(LinesWith(r.output, std::string(log) + damage.says), 1) << r.output.substr(0, 2000);
+      }
+      if (fs::exists(outside / "target")) {
+        EXPECT_EQ(ReadText(outside / "target"), "not the game's");
+      }
+      if (std::string(damage.name) == "a directory in its place") {
+        EXPECT_EQ(ReadText(target / "inside"), "someone's file");
+      } else {
+        EXPECT_EQ(fs::symlink_status(target).type(), fs::file_type::regular);
+        EXPECT_GT(fs::file_size(target), 0u) << "written";
+        EXPECT_LE(fs::file_size(target), 1u << 20) << "under its cap";
+      }
+    }
   }
-  EXPECT_EQ(LinesWith(r.output, "analytics_game.jsonl is a folder, not a regular file: this log is not written"), 1)
-      << r.output;
   // The attribution key is logged as a fingerprint only.
-  const std::string attribution = ReadText(data / "analytics_attribution.jsonl");
+  const std::string attribution = ReadText(base / "data" / "analytics_attribution.jsonl");
   EXPECT_NE(attribution.find("\"fingerprint\":\"sha256:"), std::string::npos) << attribution;
   EXPECT_EQ(attribution.find("\"key\""), std::string::npos) << attribution;
   EXPECT_EQ(attribution.find("bf-desktop-attribution-key"), std::string::npos) << attribution;

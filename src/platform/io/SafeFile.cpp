@@ -30,7 +30,7 @@ std::optional<std::string> NotRegularFile(const std::filesystem::path& path) {
 int OpenForAppendNoFollow(const std::filesystem::path& path, std::string& why, bool* inTheWay) {
   if (inTheWay) *inTheWay = false;
   // O_NONBLOCK: opening a FIFO without a reader must not wait.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
   const int err = errno;
   if (fd < 0) {
     if (auto kind = NotRegularFile(path)) {
@@ -49,7 +49,7 @@ int OpenForAppendNoFollow(const std::filesystem::path& path, std::string& why, b
     return -1;
   }
   // Back to blocking writes for a regular file.
-  ::fcntl(fd, F_SETFL, O_APPEND);
+  ::fcntl(fd, F_SETFL, O_APPEND);  // (read too: a writer may look at the last byte)
   return fd;
 }
 

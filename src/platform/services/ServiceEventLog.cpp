@@ -51,8 +51,14 @@ void ServiceEventLog::WriteLine(const std::string& line) {
     fd = OpenForAppendNoFollow(path, why, &inTheWay);
     if (fd < 0) return;
   }
-  const char* p = line.data();
-  size_t left = line.size();
+  // A log cut off mid-line (a crash, a full disk) would glue the next event to the broken one.
+  std::string text = line;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    char last = '\n';
+    if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') text.insert(text.begin(), '\n');
+  }
+  const char* p = text.data();
+  size_t left = text.size();
   while (left > 0) {
     const ssize_t n = ::write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;

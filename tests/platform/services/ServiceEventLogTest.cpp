@@ -101,6 +101,13 @@ TEST_F(ServiceEventLogTest, AFullLogBecomesThePreviousGenerationAndMemoryIsBound
   EXPECT_EQ(memory.Events().back()["n"], total - 1) << "the newest are kept";
 }
 
+TEST_F(ServiceEventLogTest, ALogCutOffMidLineGetsItsNextEventOnALineOfItsOwn) {
+  std::ofstream(data / "ads.jsonl", std::ios::binary) << "{\"event\":\"one\"}\n{\"event\":\"tw";
+  bf::ServiceEventLog events("ads.jsonl");
+  events.Append({{"event", "three"}});
+  EXPECT_EQ(Slurp(data / "ads.jsonl"), "{\"event\":\"one\"}\n{\"event\":\"tw\n{\"event\":\"three\"}\n");
+}
+
 TEST_F(ServiceEventLogTest, TheAttributionLogHoldsAFingerprintNotTheKey) {
   bf::AttributionSdk::Reset();
   const std::string key = "secret-attribution-key-123";

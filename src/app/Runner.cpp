@@ -6,6 +6,7 @@
 #include "app/Bot.h"
 #include "app/DataFolder.h"
 #include "app/GameSetup.h"
+#include "app/Numbers.h"
 #include "app/Recording.h"
 #include "app/ScreenState.h"
 #include "app/Watchdog.h"
@@ -239,12 +240,12 @@ void Runner::PressElement(const ScriptEvent& e) {
   if (SceneObject* root = world_->FindObjectByName(path.substr(0, slash)))
     target = slash == std::string::npos ? root : root->Find(path.substr(slash + 1));
   if (!target || !target->ActiveInHierarchy()) {
-    Log::Error("input line " + std::to_string(e.line) + ": no active element \"" + path + "\"");
+    Log::Error("input line " + std::to_string(e.line) + ": no active element \"" + Excerpt(path) + "\"");
     return;
   }
   Vec2 centre;
   if (!ScreenCentreOf(target, centre)) {
-    Log::Error("input line " + std::to_string(e.line) + ": \"" + path + "\" is not an interface element");
+    Log::Error("input line " + std::to_string(e.line) + ": \"" + Excerpt(path) + "\" is not an interface element");
     return;
   }
   Input::InjectTap(centre);

@@ -5,10 +5,10 @@
 
 namespace {
 constexpr int kInner = 5;             // balloons on the inner arc
-constexpr float kInnerStep = 35.0f;   // degrees between two of them
-constexpr float kOuterStep = 22.0f;   // on the outer arc (seven fit)
+constexpr float kInnerStep = 30.0f;   // degrees between two of them
+constexpr float kOuterStep = 19.0f;   // on the outer arc (seven of them)
 constexpr float kInnerRadius = 1.9f;  // plus 0.1 a balloon: a single one floats as on its root
-constexpr float kOuterWidth = 3.5f;   // the outer arc's half width and height
+constexpr float kOuterWidth = 3.2f;   // the outer arc's half width and height
 constexpr float kOuterHeight = 3.0f;
 constexpr float kBelowRoots = 0.4f;   // the centre under the roots' point
 constexpr float kOverHips = 0.6f;     // and at least this far over the hips (the head's height)

@@ -1,4 +1,5 @@
 #include "app/AdState.h"
+#include "app/ControlsState.h"
 #include "app/GameSetup.h"
 
 #include "app/Options.h"
@@ -66,6 +67,7 @@ void AddStateFields() {
   });
   AddGameStateFields();
   AddScreenStateFields();
+  AddControlStateFields();
   AddRetentionStateFields();
   AddAdStateFields();
 }

@@ -50,6 +50,8 @@ void BallonManager::SetPlayer() {
   StopSequence(coWinConfetti);
   coWinConfetti = {};
   isGameover = false;
+  StopSequence(coReviveGrace_);
+  reviveGrace_ = false;
 
   if (SceneObject* old = player.Get()) bf::World::Current().Destroy(old);
   player.Reset();
@@ -238,19 +240,7 @@ void BallonManager::GameOver() {
   }
 }
 
-void BallonManager::Revive() {
-  Uimanager* ui = Uimanager::Instance();
-  ui->CloseAllScreen();
-  // Play goes on: the game-over screen is no longer the current one (the bot and the snapshot
-  // read it).
-  ui->currenScreen = SCREEN_TYPE::Hud;
-  isGameover = false;
-  ui->isInMenu = false;
-  LevelManager::Instance()->usedRevive = true;
-  TeleportPlayerTo(player ? player->GetChild(1) : nullptr);
-  for (int i = 0; i < 3; ++i)
-    if (DragRigidbody* d = drag.Get()) d->AddBallon(GetRandomBodypart(), nullptr);
-}
+// Revive() and its grace live in BallonRevive.cpp.
 
 // --- rivals -------------------------------------------------------------------------------
 

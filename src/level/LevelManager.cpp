@@ -155,7 +155,8 @@ void LevelManager::SetLevel() {
 // --- moving on --------------------------------------------------------------------------------
 
 void LevelManager::SetNext() {
-  PlayerDataManager::playerData().CommonData.levelIndex += 1;
+  if (!winCounted_) PlayerDataManager::playerData().CommonData.levelIndex += 1;
+  winCounted_ = false;
   PlayerDataManager::SavePlayerData();
   usedRevive = false;
   indexItem += 1;
@@ -205,6 +206,7 @@ void LevelManager::Cheat() {
 
 void LevelManager::ResetSave() {
   PlayerDataManager::Instance()->EraseSave();
+  winCounted_ = false;
   tutoIndex = 0;
   isInTuto = true;
   Uimanager::Instance()->OpenHome();
@@ -272,6 +274,13 @@ void LevelManager::Win(const std::string& tags) {
   ui->OpenScreen(SCREEN_TYPE::Winscreen, tags);
   bf::Log::Info("********************************************* win");
   DistanceEnding();
+  // The win counts at once: a player who leaves the game on the win screen comes back to the
+  // next level. The screens above have read the level they were won on.
+  if (!winCounted_) {
+    PlayerDataManager::playerData().CommonData.levelIndex += 1;
+    winCounted_ = true;
+  }
+  PlayerDataManager::SavePlayerData();
 }
 
 void LevelManager::DistanceEnding() {

@@ -11,6 +11,7 @@
 #include "level/LevelFixture.h"
 #include "level/MainSceneFixture.h"
 #include "level/MetterCount.h"
+#include "persistence/Utilities.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Label.h"
 #include "platform/canvas/RectTransform.h"
@@ -383,6 +384,30 @@ TEST_F(EndingsTest, APickedUpCoinLandsAThirdOfASecondLater) {
 }
 
 // --- the two mended faults --------------------------------------------------------------------
+
+// Leaving the game on the win screen used to lose the win: the level counted only on moving on.
+TEST_F(EndingsTest, AWinCountsInTheSaveAsSoonAsTheWinScreenOpens) {
+  BuildScene({20, 60});
+  SetLevelIndex(1);
+  PlaceFigure(30);
+  lm->Win();
+  EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Winscreen);
+  EXPECT_EQ(LevelIndex(), 2) << "counted at once";
+  EXPECT_TRUE(lm->WinCounted());
+  // On disk too: what the next start reads.
+  auto saved = Utilities::LoadJsonData<TandrelPlayerData>("PlayerData", std::nullopt, std::nullopt, true);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->CommonData.levelIndex, 2);
+  // Moving on does not count it twice, whichever way the player leaves the win screen.
+  lm->NextLevel(SCREEN_TYPE::Home);
+  EXPECT_EQ(LevelIndex(), 2);
+  EXPECT_FALSE(lm->WinCounted());
+  StepSeconds(0.6);
+  EXPECT_EQ(CurrentLevelName(), "tuto2");
+  // Without a win, moving on still raises the level (the development skip, the scene's controls).
+  lm->NextLevel(SCREEN_TYPE::Home);
+  EXPECT_EQ(LevelIndex(), 3);
+}
 
 // A double press on next level used to move on twice and build the level twice.
 TEST_F(EndingsTest, NothingMovesOnOrRestartsWhileATransitionRuns) {

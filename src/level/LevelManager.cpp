@@ -122,6 +122,7 @@ void LevelManager::SetLevel() {
   haveControl = true;
   coinCollected = 0;
   levelWinnings.reset();
+  doubledRewardPaid = false;
 
   bm->SetPlayer();
   LevelReports::GameStarted();
@@ -365,11 +366,15 @@ void LevelManager::AddRewardCoin() {
 }
 
 void LevelManager::AddRewardX2() {
-  Uimanager::Instance()->ActiveMoreMoney(false);
+  Uimanager* ui = Uimanager::Instance();
+  ui->ActiveMoreMoney(false);
+  if (doubledRewardPaid) return;
+  doubledRewardPaid = true;
   // After the ending coinCollected is already 0: the doubled reward pays what the level paid.
-  int amount = levelWinnings ? *levelWinnings : coinCollected;
-  if (levelWinnings) levelWinnings = 0;
+  const int amount = levelWinnings ? *levelWinnings : coinCollected;
   StartSequence(SeqDistanceCoinExplo(amount, 0.0f));
+  if (levelWinnings && ui->coinCount) ui->coinCount->SetText(std::to_string(2 * amount) + " <sprite index=0>");
+  ui->DoubleRewardPaid();
 }
 
 void LevelManager::AddDailyCoin(int countAmount) { StartSequence(SeqDistanceCoinExplo(countAmount, 0.0f)); }

@@ -70,6 +70,8 @@ class LevelManager : public GenericSingleton<LevelManager> {
   // Coins the ending of this level paid (flight coins plus the tile's bonus); none before the
   // ending. The doubled reward pays them once more, once.
   std::optional<int> levelWinnings;
+  // The doubled reward of this level has paid (it pays once).
+  bool doubledRewardPaid = false;
   // The won level is counted in the saved progress (from the win screen on); moving on then
   // does not count it again.
   bool WinCounted() const { return winCounted_; }

@@ -166,6 +166,7 @@ void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {
 
 void Uimanager::OpenWinscreen() {
   if (LevelIndex() <= 0) ShowDailyReward(true);
+  Show(buttonDoubleReward, true);
   Show(winScreen, true);
   if (winScreen)
     for (int i = 1; i < winScreen->ChildCount(); ++i)
@@ -312,7 +313,13 @@ void Uimanager::ShowDailyReward(bool shown) {
 void Uimanager::ShowInterstitial() { TandrelAdsManager::Instance()->ShowInterstitial(""); }
 
 void Uimanager::ShowRewardMoney() { ShowRewardOf(RewardType::Money); }
-void Uimanager::ShowRewardXTwo() { ShowRewardOf(RewardType::X2); }
+void Uimanager::ShowRewardXTwo() {
+  // Paid once per level: a second ad would pay nothing.
+  if (LevelManager* lm = SceneManager<LevelManager>(); lm && lm->doubledRewardPaid) return;
+  ShowRewardOf(RewardType::X2);
+}
+
+void Uimanager::DoubleRewardPaid() { Show(buttonDoubleReward, false); }
 void Uimanager::ShowRewardRevive() { ShowRewardOf(RewardType::Revive); }
 
 void Uimanager::ShowRewardOf(RewardType type) {

@@ -451,16 +451,25 @@ TEST_F(EndingsTest, DoubledRewardPaysTheCoinsTheLevelWonOnce) {
   PlaceFigure(105);
   lm->coinCollected = 6;  // landed in flight, already in currencyCount
   lm->StartDistanceChallenge();  // the tile 100 units out pays 15
+  bf::SceneObject* offer = world->CreateObject("DoubleReward", ui->winScreen.Get());
+  ui->buttonDoubleReward.Reset(offer);
+  offer->SetActive(false);
   lm->Win();
   EXPECT_EQ(coinCount->Text(), "21 <sprite index=0>");
+  EXPECT_TRUE(offer->ActiveSelf()) << "every win screen offers it";
   StepSeconds(5.0);
   const int afterWin = Coins();
   lm->AddRewardX2();
   StepSeconds(3.0);
   EXPECT_EQ(Coins(), afterWin + 21);
+  // Paid: the label says what the level brought in all, and the offer is gone.
+  EXPECT_EQ(coinCount->Text(), "42 <sprite index=0>");
+  EXPECT_FALSE(offer->ActiveSelf());
+  EXPECT_TRUE(lm->doubledRewardPaid);
   lm->AddRewardX2();  // a second doubled reward has nothing left to double
   StepSeconds(3.0);
   EXPECT_EQ(Coins(), afterWin + 21);
+  EXPECT_EQ(coinCount->Text(), "42 <sprite index=0>");
 
   // The next level starts with nothing won: before its ending the reward pays its flight coins.
   lm->SetLevel();

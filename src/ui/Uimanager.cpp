@@ -19,7 +19,9 @@
 #include "platform/io/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
+#include "platform/input/Input.h"
 #include "shop/ShopManager.h"
+#include "ui/BackKey.h"
 #include "ui/ComponentExtensions.h"
 #include "ui/DailyRewardsInterface.h"
 #include "ui/OptionManager.h"
@@ -91,6 +93,10 @@ void Uimanager::OnDestroy() {
   if (rewardEndListener_) TandrelAdsManager::OnRewardedAdClosed.Remove(rewardEndListener_);
   if (rewardFailListener_) TandrelAdsManager::OnRewardedAdFailed.Remove(rewardFailListener_);
   rewardListener_ = rewardEndListener_ = rewardFailListener_ = 0;
+}
+
+void Uimanager::Update() {
+  if (bf::Input::GetKeyDown("back")) BackKey::Press(*this);
 }
 
 // --- screens ----------------------------------------------------------------------------------

@@ -126,6 +126,8 @@ class Uimanager : public GenericSingleton<Uimanager> {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  // Answers the back key (BackKey).
+  void Update() override;
 
  private:
   bf::Co coTransition(SCREEN_TYPE target);

@@ -4,6 +4,7 @@
 #include "flight/DragRigidbody.h"
 #include "flight/ReviveSpot.h"
 #include "level/LevelManager.h"
+#include "level/LevelReports.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
@@ -33,6 +34,9 @@ void BallonManager::Revive() {
   ui->isInMenu = false;
   LevelManager* level = LevelManager::Instance();
   level->usedRevive = true;
+  // The game over already sent its "Level_end": the revived run is reported as a run of its own,
+  // so that every "Level_end" has its "Level_start" (and its own play time).
+  LevelReports::LevelStart();
 
   // Put back where it fell, the figure would meet the same hazard at once: it comes back above
   // the spot, or just past what caught it, at rest.

@@ -16,11 +16,13 @@ constexpr float kPlaneDepth = 2.0f;
 constexpr float kHalfWidth = 1.5f;
 constexpr float kBelow = 2.5f;
 constexpr float kAbove = 5.0f;
-// Room wanted ahead, longest first: about three seconds of flight, then less where hazards
-// stand close together.
-constexpr std::array<float, 3> kAhead = {13.0f, 6.0f, 0.0f};
-// How far forward a clear spot is looked for, and in what steps.
-constexpr float kSearch = 60.0f;
+// Room wanted ahead and how far forward a spot with that room is looked for: about three seconds
+// of flight close by first, then less room where hazards stand close together; the figure is not
+// carried far past hazards it has not met.
+struct Want {
+  float ahead, reach;
+};
+constexpr std::array<Want, 3> kWants = {{{13.0f, 20.0f}, {6.0f, 30.0f}, {0.0f, 60.0f}}};
 constexpr float kStep = 0.5f;
 
 bool Tagged(const bf::SceneObject* o) {
@@ -75,10 +77,10 @@ std::vector<KillBox> KillBoxesOf(bf::SceneObject* root) {
 
 bf::Vec3 SafePoint(const bf::Vec3& fell, const std::vector<KillBox>& boxes, float cruiseHips) {
   const float y0 = cruiseHips - kBelow, y1 = cruiseHips + kAbove;
-  for (float ahead : kAhead)
-    for (float dx = 0.0f; dx <= kSearch; dx += kStep) {
+  for (const Want& w : kWants)
+    for (float dx = 0.0f; dx <= w.reach; dx += kStep) {
       const float x = fell.x + dx;
-      if (Clear(boxes, x - kHalfWidth, x + kHalfWidth + ahead, y0, y1)) return bf::Vec3(x, cruiseHips, fell.z);
+      if (Clear(boxes, x - kHalfWidth, x + kHalfWidth + w.ahead, y0, y1)) return bf::Vec3(x, cruiseHips, fell.z);
     }
   // Nothing clear within reach: at least off the ground and out of what lies below.
   return bf::Vec3(fell.x, cruiseHips, fell.z);

@@ -21,6 +21,8 @@ TEST(ReviveSpot, LiftsAtTheSpotWhenClearElseGoesJustPastWhatCaughtIt) {
       {"a saw just ahead, inside the room wanted", {{45, 47.8f, 16.7f, 19.5f}}, 40.0f, 49.5f},
       {"two columns close together: past both", {{38.6f, 41.4f, 16.7f, 28}, {47, 49.8f, 16, 28}}, 40.0f, 51.5f},
       {"a stalactite high over the balloons does not count", {{38, 42, 23.5f, 30}}, 40.0f, 40.0f},
+      {"a long row of columns with gaps of 8: the first gap, with less room",
+       {{38, 42, 15, 25}, {50, 54, 15, 25}, {62, 66, 15, 25}, {74, 78, 15, 25}, {86, 90, 15, 25}}, 40.0f, 43.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -58,6 +58,7 @@ class Runner {
   bool stop_ = false;
   bool quitInTransition_ = false;  // a "quit transition" line is due
   int exitCode_ = 0;
+  int setupExitCode_ = 2;  // a run that cannot start: a usage error, or 1 for want of a display
 };
 
 }  // namespace bf::app

@@ -93,6 +93,10 @@ void Uimanager::OnDestroy() {
   rewardListener_ = rewardEndListener_ = rewardFailListener_ = 0;
 }
 
+void Uimanager::OnApplicationPause(bool paused) {
+  if (paused && currenScreen == SCREEN_TYPE::Hud && !isInMenu && !isIntransition) OpenPause();
+}
+
 // --- screens ----------------------------------------------------------------------------------
 
 void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {

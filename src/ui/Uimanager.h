@@ -122,6 +122,9 @@ class Uimanager : public GenericSingleton<Uimanager> {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  // Sent to the background in flight (the desktop window left or minimised): the pause screen
+  // is up when the player comes back.
+  void OnApplicationPause(bool paused) override;
 
  private:
   bf::Co coTransition(SCREEN_TYPE target);

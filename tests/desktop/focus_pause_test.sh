@@ -9,14 +9,26 @@ GAME="$1"
 need_tools Xvfb xdotool xwininfo xprop python3
 
 # Into the first level's flight, with a few balloons tied.
-printf '1.0 press Home/TapToPlay\n1.4 tap 0.75 0.45\n1.8 tap 0.7 0.5\n' >"$WORK/fly.txt"
+printf '2.0 press Home/TapToPlay\n2.6 tap 0.75 0.45\n3.0 tap 0.7 0.5\n' >"$WORK/fly.txt"
 mtime() { stat -c %.9Y "$1/Save/PlayerData.cup" 2>/dev/null; }
 state() { python3 -c "import json,sys; s=json.load(open(sys.argv[1])); print(s['currenScreen'], 'lost' if s['isGameover'] else 'flying')" "$1"; }
 
-# start_flight NAME: the game flying on its own data folder, three seconds into the level.
+# wait_screen NAME SCREEN: until the game has opened that screen (its analytics log names every
+# screen as it opens, at once), however slowly this machine starts the game.
+wait_screen() {
+  local i
+  for i in $(seq 300); do
+    grep -q "\"screen\":\"$2\"" "$WORK/$1/analytics_cloud.jsonl" 2>/dev/null && return
+    sleep 0.1
+  done
+  fail "the game never opened the $2 screen"
+}
+
+# start_flight NAME: the game flying on its own data folder, a second into the level.
 start_flight() {
-  start_game --data-dir "$WORK/$1" --input "$WORK/fly.txt" --seconds 90 --state-out "$WORK/$1.json"
-  sleep 3.5
+  start_game --data-dir "$WORK/$1" --input "$WORK/fly.txt" --fixed-step --seconds 90 --state-out "$WORK/$1.json"
+  wait_screen "$1" Hud
+  sleep 1.5
 }
 
 start_screen 1366x768
@@ -37,7 +49,7 @@ for _ in $(seq 40); do
   sleep 0.1
 done
 [ "$(mtime "$WORK/focus")" != "$before" ] || fail "leaving the window did not write the save"
-sleep 1
+wait_screen focus Pause
 xdotool windowfocus --sync "$WIN"
 sleep 1
 stop_game
@@ -48,7 +60,7 @@ echo "focus lost and back: the pause screen, the flight not lost"
 if [ -n "$WM" ]; then
   start_flight minimise
   xdotool windowminimize --sync "$WIN" 2>/dev/null
-  sleep 1
+  wait_screen minimise Pause
   xdotool windowactivate --sync "$WIN" 2>/dev/null
   sleep 1
   stop_game

@@ -22,6 +22,7 @@ struct Options {
   std::string stateOut;
   std::string stateTrace;  // a snapshot every stateTraceEvery frames, one JSON line each
   int stateTraceEvery = 6;
+  std::optional<double> stateEvery;  // also write the snapshot every so many unscaled seconds
   std::string screenshot;
   std::string audioOut;
   std::string assetsDir;
@@ -32,6 +33,7 @@ struct Options {
   float autoplayTapper = 0.0f;  // > 0: the bot is the steady tapper, one tap every so many seconds
   bool fixedStep = false;
   std::optional<int> level;
+  std::optional<float> startX;  // the figure starts every level this far along it
   bool debug = false;
   std::string language;  // a known language name (checked when parsed); empty: the locale's
   std::string recordFile;  // write this run's input as a replayable script

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/BotProfile.h"
 #include "platform/io/Application.h"
 
 namespace bf::app {
@@ -37,6 +38,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   auto* tapperOpt = cli.add_option("--autoplay-tapper", o.autoplayTapper,
                                    "the bot taps one spot of the sky every SECONDS without looking (implies --autoplay)")
                         ->check(CLI::Range(0.1f, 60.0f));
+  auto* profileOpt = cli.add_option("--autoplay-profile", o.autoplayProfile,
+                                    "the bot plays as a kind of player: " + BotProfileNames() + " (implies --autoplay)");
+  cli.add_flag("--print-profile", o.printProfile, "print the figures of --autoplay-profile (or of every profile) as JSON and exit");
   cli.add_flag("--fixed-step", o.fixedStep, "windowed too: advance 1/60 s per frame, so a run replays exactly");
   auto* levelOpt = cli.add_option("--level", level, "start at this level index (development)")->check(CLI::NonNegativeNumber);
   cli.add_flag("--debug", o.debug, "show the debug log and the debug panel");
@@ -68,6 +72,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   if (*skillOpt && *tapperOpt) {
     error = "--autoplay-skill and --autoplay-tapper: the steady tapper has no skill, give one of them";
     return std::nullopt;
+  }
+  if (*profileOpt) {
+    if (!FindBotProfile(o.autoplayProfile)) {
+      error = "--autoplay-profile: unknown profile \"" + o.autoplayProfile + "\" (one of " + BotProfileNames() + ")";
+      return std::nullopt;
+    }
+    if (*skillOpt || *tapperOpt) {
+      error = "--autoplay-profile with --autoplay-skill or --autoplay-tapper: give one kind of bot";
+      return std::nullopt;
+    }
+    o.autoplay = true;
   }
   if (*languageOpt) {
     auto name = KnownLanguageName(o.language);

@@ -6,6 +6,10 @@
 # after a game over until the run's seconds are up.
 #
 #   tools/bot_report.sh [path/to/balloon-flight] [seconds per run] [--csv FILE] [--levels "3 4 5"]
+#                       [--work DIR]
+#
+# --work keeps every run's snapshot in DIR and runs only what DIR does not hold yet: an interrupted
+# report carries on where it stopped.
 #
 # Runs go four at a time (BOT_REPORT_JOBS to change that). A run starts at its level (--level N);
 # only that level counts. Exit status 1 when the full bot fails a level with any seed.
@@ -14,11 +18,13 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 csv=""
 only=""
+keep=""
 args=()
 while (( $# )); do
   case "$1" in
     --csv) csv="$2"; shift 2 ;;
     --levels) only="$2"; shift 2 ;;
+    --work) keep="$2"; shift 2 ;;
     *) args+=("$1"); shift ;;
   esac
 done
@@ -55,8 +61,13 @@ for o in scene["objects"]:
 PY
 )
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+if [[ -n "$keep" ]]; then
+  mkdir -p "$keep"
+  work="$(cd "$keep" && pwd)"
+else
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+fi
 
 run() {  # level tag seed bot-options... -> writes $work/L-tag-S.json
   local level=$1 tag=$2 seed=$3
@@ -68,6 +79,7 @@ run() {  # level tag seed bot-options... -> writes $work/L-tag-S.json
 }
 
 launch() {
+  [[ ! -s "$work/$1-$2-$3.json" ]] || return 0
   while (( $(jobs -rp | wc -l) >= jobs_max )); do wait -n || true; done
   run "$@" &
 }

@@ -667,6 +667,9 @@ def most_low(d):
 
 
 NORMAL_COUNT = 40
+# Levels a little longer than the rule: Level_04 reaches its hanging saws, which the steady tapper,
+# who never looks, does not get under.
+LENGTH_EXTRA = {4: 3}
 # Beyond the teaching plans: vertical levels and levels with rivals, spread over the cycle.
 VERTICAL_LEVELS = {17, 23, 29, 35}
 RIVAL_LEVELS = {14, 20, 26, 32, 38}
@@ -687,7 +690,7 @@ def normals(p):
             # every level opens with something to sink under: a player who only adds balloons
             # does not get far
             plan = [rng.choice(["gap", "hanging"] if vertical else ["hanging", "overhang", "gap", "fan_spikes"])]
-        length = (38 + min(2 * i, 26)) * p
+        length = (38 + min(2 * i, 26) + LENGTH_EXTRA.get(n, 0)) * p
         lv = Level(name, length, vertical=vertical, rivals=rivals, seed=LAYOUT_SEEDS.get(name, 100 + n))
         known += [k for k in plan if k not in known]
         step = max(5.0 - 0.05 * i, 3.6) * p  # obstacles come closer as the levels go on

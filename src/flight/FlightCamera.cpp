@@ -1,6 +1,7 @@
 #include "flight/FlightCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "level/LevelManager.h"
 #include "platform/core/SceneObject.h"
@@ -23,12 +24,20 @@ bool FlightCamera::TakeUpNewTarget() {
   if (!target || followed_.Get() == target) return false;
   followed_.Reset(target);
   Follow(*target, 1.0f);
+  jumped_ = true;
   return true;
 }
 
 void FlightCamera::FixedUpdate() {
   bf::SceneObject* target = lookAtTransform.Get();
   if (!target || TakeUpNewTarget()) return;
+  // A teleport gate moves the figure at once: so does the camera.
+  const Vec3 goal = target->GetTransform().Position() + relCameraPos;
+  if (std::fabs(goal.x - GetTransform().Position().x) > jumpDistance) {
+    Follow(*target, 1.0f);
+    jumped_ = true;
+    return;
+  }
   Follow(*target, std::clamp(movementSmooth * bf::Time::FixedDeltaTime(), 0.0f, 1.0f));
 }
 

@@ -19,6 +19,13 @@ class FlightCamera : public bf::Component {
   // is set: gliding there from where the last figure was would leave it out of the picture for
   // the first second of play. True when the camera jumped.
   bool TakeUpNewTarget();
+  // True once after the camera jumped (a new target, or its target teleported far away).
+  bool TakeJump() {
+    const bool j = jumped_;
+    jumped_ = false;
+    return j;
+  }
+  float jumpDistance = 8.0f;  // a target this far from the camera's goal is jumped to, not glided to
 
  protected:
   void Awake() override;
@@ -29,4 +36,5 @@ class FlightCamera : public bf::Component {
   // Moves toward the target's goal by the fraction k, within the section's height band.
   void Follow(bf::SceneObject& target, float k);
   bf::Ref<bf::SceneObject> followed_;
+  bool jumped_ = false;
 };

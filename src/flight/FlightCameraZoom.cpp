@@ -9,6 +9,7 @@
 #include "platform/canvas/ShownPanels.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "ui/Uimanager.h"
 
@@ -119,7 +120,7 @@ void FlightCameraZoom::LateUpdate() {
   // A new figure (a level built, a retry) is framed at once, where the camera jumps to it.
   if (follow_) follow_->TakeUpNewTarget();
   const Framing g = Goal();
-  const bool jump = target != framed_.Get();
+  const bool jump = target != framed_.Get() || (follow_ && follow_->TakeJump());
   framed_.Reset(target);
   if (jump) {
     camera_->fieldOfView = g.fieldOfView;
@@ -147,4 +148,22 @@ void FlightCameraZoom::LateUpdate() {
   }
   camera_->fieldOfView = fov;
   camera_->lensShift.y = shift;
+
+  // Across, the camera follows the hips; a jolt (a bump, a wide swing) must not take a limb past
+  // the screen's side either. The shift eases back once the figure is well inside.
+  camera_->lensShift.x *= 1.0f - k;
+  if (!target) return;
+  const float w = static_cast<float>(camera_->PixelWidth());
+  float left = 1.0f, right = 0.0f;
+  for (const bf::Rigidbody* rb : target->GetComponentsInChildren<bf::Rigidbody>())
+    for (const float dx : {-limbReach, limbReach}) {
+      const Vec3 p = camera_->WorldToScreenPoint(rb->GetTransform().Position() + Vec3(dx, 0.0f, 0.0f));
+      if (p.z <= 0.0f) continue;
+      left = std::min(left, p.x / w);
+      right = std::max(right, p.x / w);
+    }
+  if (left < edgeGap)
+    camera_->lensShift.x -= edgeGap - left;
+  else if (right > 1.0f - edgeGap)
+    camera_->lensShift.x += right - (1.0f - edgeGap);
 }

@@ -17,6 +17,7 @@ class FlightCamera;
 // turns) until the figure is inside again; the view widens only where it cannot fit. The free
 // part is the screen less the banner strip at its bottom and less the panels shown across the
 // figure's column: the visible images under `panels` (when unset, the screen manager's HUD).
+// Sideways the lens shifts only as far as a jolt would take a limb past the screen's side.
 class FlightCameraZoom : public bf::Component {
  public:
   float baseFieldOfView = 0.0f;  // 0: the camera's own field of view when created
@@ -24,6 +25,7 @@ class FlightCameraZoom : public bf::Component {
   float bottomMargin = 3.5f;  // units under the hips kept in view: the ground a low figure meets
   float topMargin = 1.5f;     // units over the hips kept in view: the head
   float halfWidth = 1.2f;     // the figure's column, units either side of the hips
+  float limbReach = 0.6f;     // units past each body's centre kept inside the screen's sides
   float bannerRoom = 0.08f;   // fraction of the screen's height kept free for the banner strip
   float edgeGap = 0.015f;     // kept to the screen's edges and to the panels, same fraction
   float zoomSmooth = 3.0f;    // approach rate per second

@@ -120,6 +120,7 @@ void RegisterFlightTypes() {
       .Field("bottomMargin", &FlightCameraZoom::bottomMargin)
       .Field("topMargin", &FlightCameraZoom::topMargin)
       .Field("halfWidth", &FlightCameraZoom::halfWidth)
+      .Field("limbReach", &FlightCameraZoom::limbReach)
       .Field("bannerRoom", &FlightCameraZoom::bannerRoom)
       .Field("edgeGap", &FlightCameraZoom::edgeGap)
       .Field("zoomSmooth", &FlightCameraZoom::zoomSmooth)

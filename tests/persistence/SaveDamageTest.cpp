@@ -59,10 +59,11 @@ TEST_F(SaveDamageTest, DamagedNewestGenerationLoadsThePreviousOneAndIsMovedAside
       {"one flipped byte", [this] { Write(SaveFile(), Flipped(Bytes(SaveFile()))); }},
       {"truncated", [this] { Write(SaveFile(), Bytes(SaveFile()).substr(0, 7)); }},
       {"empty", [this] { Write(SaveFile(), ""); }},
-      {"checksum entry lost",
-       [] {
+      {"checksum entry lost in both stores",
+       [this] {
          bf::Prefs::DeleteKey("PlayerDataMD5");
          ASSERT_TRUE(bf::Prefs::Save());
+         Write(SaveFile().string() + ".MD5", "PlayerDataMD5Prev " + bf::Prefs::GetString("PlayerDataMD5Prev") + "\n");
        }},
       {"an edited record", [this] { Write(SaveFile(), Layered(R"({"currencyCount":999999})")); }},
   };
@@ -110,7 +111,7 @@ TEST_F(SaveDamageTest, BothGenerationsDamagedAreMovedAsideBeforeAFreshRecord) {
   Restart();
   Utilities::SetSavePath((dataDir / "Save").string());
   EXPECT_EQ(PlayerDataManager::playerData().currencyCount, 0) << "a fresh record";
-  EXPECT_EQ(log.Count("fail their checksums"), 1);
+  EXPECT_EQ(log.Count("starting afresh"), 1);
   const auto copies = Copies();
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(Bytes(Aside(copies[0])), badMain);

@@ -49,10 +49,19 @@ TEST_F(UtilitiesTest, UnreadableFileIsTheLayeredText) {
   EXPECT_EQ(bf::DeserializeText(*inner), "hello");
 }
 
-TEST_F(UtilitiesTest, DeletedChecksumLoadsAsMissing) {
+// The checksums are kept twice, in the settings and beside the save: either one verifies it.
+TEST_F(UtilitiesTest, ADeletedChecksumLoadsWhileTheOtherStoreHoldsIt) {
   Save("data");
+  EXPECT_EQ(*bf::ReadFile(SaveFile().string() + ".MD5"), "PlayerDataMD5 " + Utilities::ChecksumOf(FileBytes()) + "\n");
   bf::Prefs::DeleteKey("PlayerDataMD5");
-  EXPECT_EQ(Load(), std::nullopt);
+  EXPECT_EQ(Load(), "data") << "the checksum beside the save";
+  Save("data2");
+  std::filesystem::remove(SaveFile().string() + ".MD5");
+  EXPECT_EQ(Load(), "data2") << "the settings' checksum";
+  bf::Prefs::DeleteKey("PlayerDataMD5");
+  bf::Prefs::DeleteKey("PlayerDataMD5Prev");
+  std::filesystem::remove(SaveFile().string() + ".MD5");
+  EXPECT_EQ(Load(), std::nullopt) << "no checksum anywhere";
 }
 
 TEST_F(UtilitiesTest, AnyChangedByteFallsBackToThePreviousGeneration) {
@@ -109,6 +118,7 @@ TEST_F(UtilitiesTest, SaveAndLoadOfValues) {
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, bf::SerialValue(r));
   bf::Prefs::DeleteKey("ValuesMD5");
+  std::filesystem::remove(SaveDir() + "/Values.cup.MD5");
   EXPECT_EQ(Utilities::Load("Values", std::nullopt, std::nullopt, true), std::nullopt);
 }
 

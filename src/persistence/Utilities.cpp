@@ -335,6 +335,8 @@ std::optional<std::string> ReadSaveFile(const std::string& folder, const std::st
                                       "; " + name + " matches the settings store");
     } else if (sideKind == "missing") {
       notes.insert(notes.begin(), sumsName + " is missing; " + name + " matches the settings store");
+    } else if (sideKind == "file" && !g.sidecar.problem.empty()) {
+      notes.insert(notes.begin(), sumsName + " " + g.sidecar.problem + "; " + name + " matches the settings store");
     }
     if (g.prev.good && !g.prev.byPrefs) Prefs::SetString(keys.previous, g.prev.sum);
     if (hasPrev && !g.prev.good)
@@ -343,7 +345,7 @@ std::optional<std::string> ReadSaveFile(const std::string& folder, const std::st
     if (!notes.empty()) {
       std::string text = "Save: " + notes.front();
       for (size_t i = 1; i < notes.size(); ++i) text += "; " + notes[i];
-      bf::Log::Warning(text + "; loaded it");
+      bf::Log::Warning(text + "; loaded " + name);
     }
     return g.main.bytes;
   }

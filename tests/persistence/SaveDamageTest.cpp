@@ -9,6 +9,7 @@
 #include "boot/GameTestFixture.h"
 #include "persistence/PlayerDataManager.h"
 #include "persistence/SaveQuarantine.h"
+#include "persistence/SaveTrouble.h"
 #include "persistence/Utilities.h"
 #include "platform/io/AtomicFile.h"
 
@@ -362,6 +363,22 @@ TEST_F(SaveDamageTest, FullDiskOrRefusedWriteAtEveryStepIsRetriedAtTheNextSave) 
     }
     EXPECT_GE(hits, 14) << reason;
   }
+  // Each cause reached the player once (Restart starts a new run, so each round told it anew).
+  PlayerDataManager::playerData().currencyCount += 1;
+  {
+    bf::ScopedAtomicFileFaults full([](AtomicFileStep, const std::filesystem::path&) { return FaultAction::NoSpace; });
+    PlayerDataManager::SavePlayerData();
+    PlayerDataManager::playerData().currencyCount += 1;
+    PlayerDataManager::SavePlayerData();
+  }
+  {
+    bf::ScopedAtomicFileFaults refused([](AtomicFileStep, const std::filesystem::path&) { return FaultAction::NoAccess; });
+    PlayerDataManager::SavePlayerData();
+  }
+  EXPECT_EQ(SaveTrouble::Reported(), (std::vector<SaveTroubleCause>{SaveTroubleCause::DiskFull, SaveTroubleCause::ReadOnly}));
+  EXPECT_EQ(SaveTrouble::TakeNotice(), SaveTroubleCause::DiskFull);
+  EXPECT_EQ(SaveTrouble::TakeNotice(), SaveTroubleCause::ReadOnly);
+  EXPECT_EQ(SaveTrouble::TakeNotice(), std::nullopt);
 }
 
 TEST_F(SaveDamageTest, ReadOnlyDataFolderKeepsTheOldSaveAndPlaysOn) {

@@ -48,7 +48,7 @@ struct Sidecar {
 Sidecar ReadSidecar(const std::string& path, const SaveKeys& keys) {
   Sidecar s;
   std::string why;
-  auto text = bf::ReadRegularFile(SumsPath(path), kMaxSumsBytes, &why);
+  auto text = bf::ReadStateFile(SumsPath(path), kMaxSumsBytes, &why);
   if (!text) {
     s.problem = why.empty() ? "is missing" : why;
     return s;
@@ -133,7 +133,7 @@ Found Check(const std::string& file, const std::vector<std::optional<std::string
             const std::vector<std::optional<std::string>>& sideSums, const Accept& accept) {
   Found f;
   std::string why;
-  f.bytes = bf::ReadRegularFile(file, kMaxSaveBytes, &why);
+  f.bytes = bf::ReadStateFile(file, kMaxSaveBytes, &why);
   if (!f.bytes) {
     f.why = why.empty() ? "is missing" : why;
     return f;
@@ -249,7 +249,7 @@ void WriteSaveFile(const std::string& folder, const std::string& path, const std
   const std::string sum = Utilities::ChecksumOf(bytes);
   // 1. keep what loads today as the previous generation (unless it already is).
   if (auto good = CurrentGood(path, keys); good && !good->fromPrevious) {
-    auto prev = bf::ReadRegularFile(PreviousPath(path), kMaxSaveBytes);
+    auto prev = bf::ReadStateFile(PreviousPath(path), kMaxSaveBytes);
     const bool same = prev && *prev == good->bytes && PrefOrNone(keys.previous) == good->checksum;
     if (!same) {
       WriteOrThrow(PreviousPath(path), good->bytes);
@@ -282,7 +282,7 @@ std::optional<std::string> ReadSaveFile(const std::string& folder, const std::st
   std::error_code ec;
   if (!useChecksum) {
     if (!fs::is_directory(folder, ec)) return std::nullopt;
-    return bf::ReadRegularFile(path, kMaxSaveBytes);
+    return bf::ReadStateFile(path, kMaxSaveBytes);
   }
   const bool hasMain = bf::PathKind(path) != "missing";
   const bool hasPrev = bf::PathKind(PreviousPath(path)) != "missing";

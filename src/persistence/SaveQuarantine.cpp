@@ -112,7 +112,7 @@ void SaveQuarantine::Prune(const std::string& savePath,
     std::vector<std::string> contents;
     for (const fs::path& f : paths)
       if (f.extension() != ".MD5")
-        if (auto bytes = bf::ReadRegularFile(f, kMaxCopyBytes)) contents.push_back(std::move(*bytes));
+        if (auto bytes = bf::ReadStateFile(f, kMaxCopyBytes)) contents.push_back(std::move(*bytes));
     if (holdsMore && holdsMore(contents)) continue;
     std::error_code ec;
     for (const fs::path& f : paths) fs::remove(f, ec);  // a copy's files, never a folder's content

@@ -18,7 +18,7 @@ std::string_view PathKind(const std::filesystem::path& path) {
   return "other";
 }
 
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::string* why) {
+std::optional<std::string> ReadStateFile(const std::filesystem::path& path, size_t maxBytes, std::string* why) {
   auto fail = [&](std::string reason) -> std::optional<std::string> {
     if (why) *why = std::move(reason);
     return std::nullopt;

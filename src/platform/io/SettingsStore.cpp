@@ -58,7 +58,7 @@ SettingsStore::~SettingsStore() {
 
 void SettingsStore::Load() {
   std::string why;
-  auto text = ReadRegularFile(filePath, kMaxFileBytes, &why);
+  auto text = ReadStateFile(filePath, kMaxFileBytes, &why);
   if (!text) {
     if (!why.empty()) loadError = filePath.string() + ": " + why;
     return;

@@ -17,6 +17,9 @@ void AddStateFields();
 // player data (call after every frame until it returns true; true at once without --level).
 // On a save that was there before the run it says so in one line.
 bool ApplyStartLevel(const Options& options, bool existingSave = false);
+// --start-x: moves the figure's start placement along the level before the first level is built.
+// False until the main scene is there.
+bool ApplyStartX(const Options& options);
 // Installs the engine systems a run needs: rendering and the real audio device only in a window.
 void InstallSystems(World& world, const Options& options, Window* window);
 

@@ -73,6 +73,11 @@ class LevelManager : public GenericSingleton<LevelManager> {
   // Coins of a payout that are already in the purse (and saved) but still fly to the counter:
   // the counter shows the purse without them, so the burst still counts up.
   int coinsOnTheWay = 0;
+  // The doubled reward of this level has paid (it pays once).
+  bool doubledRewardPaid = false;
+  // The won level is counted in the saved progress (from the win screen on); moving on then
+  // does not count it again.
+  bool WinCounted() const { return winCounted_; }
 
   // --- level flow ---------------------------------------------------------------------------
   // The screen manager is not in a menu and the player has control.
@@ -144,4 +149,5 @@ class LevelManager : public GenericSingleton<LevelManager> {
   // Nothing sets it; the level flow and CanControl test it. The screen manager's own flag is the
   // one that guards the level flow (TransitionRunning).
   bool isInTransition = false;
+  bool winCounted_ = false;
 };

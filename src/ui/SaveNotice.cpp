@@ -18,7 +18,7 @@ bf::Label* NoteLabel(SceneObject* note) {
 }
 }  // namespace
 
-void Uimanager::Update() {
+void Uimanager::ShowPendingSaveNotice() {
   // One at a time: the next notice waits for the one on screen to go.
   if (!saveNotice_.empty()) return;
   if (auto cause = SaveTrouble::TakeNotice()) ShowSaveNotice(LocalizedText::GetLocalizedText(SaveTrouble::NoticeText(*cause)));

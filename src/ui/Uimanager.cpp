@@ -100,6 +100,10 @@ void Uimanager::Update() {
   ShowPendingSaveNotice();
 }
 
+void Uimanager::OnApplicationPause(bool paused) {
+  if (paused && currenScreen == SCREEN_TYPE::Hud && !isInMenu && !isIntransition) OpenPause();
+}
+
 // --- screens ----------------------------------------------------------------------------------
 
 void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {

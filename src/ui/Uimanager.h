@@ -134,6 +134,9 @@ class Uimanager : public GenericSingleton<Uimanager> {
   void Update() override;
   // Shows the next save notice (SaveTrouble.h) when none is up (SaveNotice.cpp).
   void ShowPendingSaveNotice();
+  // Sent to the background in flight (the desktop window left or minimised): the pause screen
+  // is up when the player comes back.
+  void OnApplicationPause(bool paused) override;
 
  private:
   bf::Co coTransition(SCREEN_TYPE target);

@@ -7,9 +7,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/io/Application.h"
 #include "platform/io/Csv.h"
 #include "platform/io/ObjectSerializer.h"
+#include "platform/services/Prefs.h"
 
 EFIGSLanguage LocalizedText::Language = EFIGSLanguage::None;
 std::optional<std::map<std::string, std::string>> LocalizedText::_data;
@@ -80,9 +82,40 @@ std::map<std::string, std::string> LocalizedText::GetLocalizedData(const std::st
 const std::map<std::string, std::string>& LocalizedText::Data() {
   if (!_data) {
     GameStatics::Register(&LocalizedText::ResetStatics);
-    _data = GetLocalizedData(std::string(bf::Application::SystemLanguage()));
+    const EFIGSLanguage chosen = ChosenLanguage();
+    _data = GetLocalizedData(chosen != EFIGSLanguage::None ? std::string(EFIGSLanguageName(chosen))
+                                                           : std::string(bf::Application::SystemLanguage()));
   }
   return *_data;
+}
+
+EFIGSLanguage LocalizedText::ChosenLanguage() {
+  const std::string name = bf::Prefs::GetString("Language");
+  for (int i = 1; i < static_cast<int>(std::size(bf::EnumNames<EFIGSLanguage>::names)); ++i)
+    if (name == bf::EnumNames<EFIGSLanguage>::names[i]) return static_cast<EFIGSLanguage>(i);
+  return EFIGSLanguage::None;
+}
+
+EFIGSLanguage LocalizedText::CurrentLanguage() {
+  if (Language != EFIGSLanguage::None) return Language;
+  if (EFIGSLanguage chosen = ChosenLanguage(); chosen != EFIGSLanguage::None) return chosen;
+  const std::string device(bf::Application::SystemLanguage());
+  for (int i = 2; i < static_cast<int>(std::size(bf::EnumNames<EFIGSLanguage>::names)); ++i)
+    if (device == bf::EnumNames<EFIGSLanguage>::names[i]) return static_cast<EFIGSLanguage>(i);
+  return EFIGSLanguage::English;
+}
+
+void LocalizedText::ChooseLanguage(EFIGSLanguage language) {
+  if (language == EFIGSLanguage::None)
+    bf::Prefs::DeleteKey("Language");
+  else
+    bf::Prefs::SetString("Language", EFIGSLanguageName(language));
+  if (std::string error; !bf::Prefs::Save(&error)) bf::Log::Warning("the language choice is not saved: " + error);
+  ResetData();
+  if (bf::World::HasCurrent())
+    for (LocalizedText* t : bf::World::Current().FindAll<LocalizedText>())
+      if (bf::Label* label = t->TextComponent(); label && t->isLocalized && !t->source_.empty())
+        label->SetText(GetLocalizedText(t->source_));
 }
 
 void LocalizedText::ResetData() { _data.reset(); }
@@ -114,6 +147,7 @@ void LocalizedText::OnEnable() {
   if (isLocalized) return;
   bf::Label* label = TextComponent();
   if (!label || label->text.empty()) return;
+  source_ = label->text;
   label->SetText(GetLocalizedText(label->text));
   isLocalized = true;
 }

@@ -167,7 +167,7 @@ TEST_F(TranslationTablesTest, EveryTranslationFitsItsLabel) {
   };
   const CodeLabel code[] = {
       {"Canvas/Home/LevelPill/HomeLevel", "Level {0}", "99"},
-      {"Canvas/Shop/ConfirmBuy/Body/Question", "Buy this item for {0} ?", "999 <sprite index=0>"},
+      {"Canvas/Shop/ConfirmBuy/Body/Question", "Buy this item\nfor {0}?", "999\u00a0<sprite index=0>"},
   };
   for (const CodeLabel& c : code) check(*El(c.path)->GetComponent<bf::Label>(), c.source, c.value);
   auto item = bf::Resources::Load<bf::Template>("UI/ItemShop");

@@ -321,10 +321,10 @@ TEST_F(ScreensTest, PopUpsSayWhatTheyAsk) {
   ui->OpenShop();
   ui->ActiveConfirmBuy(true, 40);
   EXPECT_TRUE(Shown(ui->confirmBuy));
-  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item for 40 <sprite index=0> ?");
+  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item\nfor 40\u00a0<sprite index=0>?");
   ui->ActiveConfirmBuy(false, 0);
   EXPECT_FALSE(Shown(ui->confirmBuy));
-  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item for 0 <sprite index=0> ?");
+  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item\nfor 0\u00a0<sprite index=0>?");
 
   ui->OpenSetting();
   ui->ActiveConfirmReset(true);

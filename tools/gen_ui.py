@@ -595,7 +595,7 @@ def daily_calendar():
         el("Backdrop", [image(DIM, raycast=True), {"type": "Button"},
                         {"type": "ButtonAction", "onClick": "DailyRewardsInterface.CloseCalendar"}], stretch=True),
         panel("Panel", (900, 1340), color=NAVY, children=[
-            label("Title", "DAILY REWARD", 72, YELLOW, size=(760, 110), pos=(0, 580)),
+            label("Title", "DAILY REWARD", 72, YELLOW, size=(680, 110), pos=(0, 580)),
             label("Subtitle", "Come back every day for a new prize!", 56, WHITE, size=(860, 140), pos=(0, 450)),
         ] + [daily_slot(i + 1, p) for i, p in enumerate(DAILY_PRIZES)] + [
             button("Claim", "CLAIM", "DailyRewardsInterface.ClaimToday", (600, 150), pos=(0, -560), color=GREEN,

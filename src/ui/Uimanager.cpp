@@ -114,6 +114,9 @@ void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {
     hud->SetActive(true);
     for (int i = 0; i < 3; ++i)
       if (SceneObject* c = hud->GetChild(i)) c->SetActive(i == 0);
+    // The wallet draws above the screens; the shop has its own, the settings their list there.
+    if (SceneObject* wallet = hud->GetChild(0))
+      wallet->SetActive(type != SCREEN_TYPE::Shop && type != SCREEN_TYPE::Setting);
   }
   bf::Log::Info("LEVEL INDEX " + std::to_string(LevelIndex()));
 

@@ -303,6 +303,19 @@ TEST_P(LayoutShapeTest, EveryScreenInEveryLanguage) {
               faults.push_back(where + what + " does not keep a margin inside " + control + " " + box.Text());
           }
         }
+        // A text that tells something is not under a control it does not belong to (a control's
+        // own caption may sit beside its press area under one parent; under a dialog's dim the
+        // screen's texts are out of play).
+        const bool underDialog =
+            !sc.modal.empty() &&
+            std::none_of(sc.modal.begin(), sc.modal.end(), [&](const std::string& p) { return StartsWith(path, p); });
+        if (t["control"].is_null() && CarriesInformation(text) && !rolling && !underDialog)
+          for (const auto& [cpath, crect] : buttons) {
+            const std::string group = cpath.substr(0, cpath.rfind('/') + 1);
+            if (cpath != "AdBanner/Strip" && !StartsWith(path, cpath + "/") && !StartsWith(path, group) &&
+                rect.Overlaps(crect))
+              faults.push_back(where + what + " lies under " + cpath + " " + crect.Text());
+          }
         const json& lines = t["lines"];
         if (lines.size() > 1)
           for (const json& l : lines)

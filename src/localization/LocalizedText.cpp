@@ -1,5 +1,7 @@
 #include "localization/LocalizedText.h"
 
+#include <filesystem>
+
 #include "boot/GameStatics.h"
 #include "persistence/Utilities.h"
 #include "platform/canvas/Label.h"
@@ -15,6 +17,7 @@
 
 EFIGSLanguage LocalizedText::Language = EFIGSLanguage::None;
 std::optional<std::map<std::string, std::string>> LocalizedText::_data;
+std::string LocalizedText::_inUse;
 
 namespace {
 
@@ -65,17 +68,30 @@ std::map<std::string, std::string> LocalizedText::GetLocalizedData(const std::st
   // Only a language name the engine knows becomes part of a resource path.
   auto known = bf::KnownLanguageName(name);
   if (!known || *known != name) return table;
-  auto asset = bf::Resources::Load<bf::TextAsset>("Localization/" + name);
-  if (!asset) return table;
-  bf::CsvResult csv = bf::ParseCsv(asset->text);
-  if (!csv.ok) {
-    bf::Log::Warning("Localization/" + name + ": line " + std::to_string(csv.errorLine) + ": " + csv.error +
-                     " (the rows before it are used)");
+  // A language the game ships a table for must have a sound one; any other language simply shows
+  // the authored texts. A table that does not load whole is not used at all: half a table would
+  // mix two languages on one screen.
+  bool shipped = false;
+  for (const char* n : bf::EnumNames<EFIGSLanguage>::names)
+    shipped = shipped || (name == n && name != "None" && name != "English");
+  const std::string path = "Localization/" + name;
+  auto refuse = [&](const std::string& why) {
+    if (shipped) bf::Log::Notice(path + ": " + why + ": the table is not used, the authored texts show");
+    return std::map<std::string, std::string>();
+  };
+  auto asset = bf::Resources::Load<bf::TextAsset>(path);
+  if (!asset) {
+    std::error_code ec;
+    const bool there = std::filesystem::exists(std::filesystem::path(bf::Resources::Root()) / (path + ".csv"), ec);
+    return refuse(there ? "cannot be read" : "missing");
   }
+  bf::CsvResult csv = bf::ParseCsv(asset->text);
+  if (!csv.ok) return refuse("line " + std::to_string(csv.errorLine) + ": " + csv.error);
   for (const bf::CsvRow& row : csv.rows) {
     if (row.size() < 2) continue;
     table[KeyOf(row[0])] = row[1];
   }
+  if (table.empty()) return refuse("empty");
   return table;
 }
 
@@ -83,10 +99,18 @@ const std::map<std::string, std::string>& LocalizedText::Data() {
   if (!_data) {
     GameStatics::Register(&LocalizedText::ResetStatics);
     const EFIGSLanguage chosen = ChosenLanguage();
-    _data = GetLocalizedData(chosen != EFIGSLanguage::None ? std::string(EFIGSLanguageName(chosen))
-                                                           : std::string(bf::Application::SystemLanguage()));
+    const std::string wanted = chosen != EFIGSLanguage::None ? std::string(EFIGSLanguageName(chosen))
+                                                             : std::string(bf::Application::SystemLanguage());
+    _data = GetLocalizedData(wanted);
+    _inUse = "English";  // the authored texts
+    if (!_data->empty()) _inUse = Language != EFIGSLanguage::None ? std::string(EFIGSLanguageName(Language)) : wanted;
   }
   return *_data;
+}
+
+const std::string& LocalizedText::TableInUse() {
+  Data();
+  return _inUse;
 }
 
 EFIGSLanguage LocalizedText::ChosenLanguage() {
@@ -97,11 +121,9 @@ EFIGSLanguage LocalizedText::ChosenLanguage() {
 }
 
 EFIGSLanguage LocalizedText::CurrentLanguage() {
-  if (Language != EFIGSLanguage::None) return Language;
-  if (EFIGSLanguage chosen = ChosenLanguage(); chosen != EFIGSLanguage::None) return chosen;
-  const std::string device(bf::Application::SystemLanguage());
-  for (int i = 2; i < static_cast<int>(std::size(bf::EnumNames<EFIGSLanguage>::names)); ++i)
-    if (device == bf::EnumNames<EFIGSLanguage>::names[i]) return static_cast<EFIGSLanguage>(i);
+  const std::string& table = TableInUse();
+  for (int i = 1; i < static_cast<int>(std::size(bf::EnumNames<EFIGSLanguage>::names)); ++i)
+    if (table == bf::EnumNames<EFIGSLanguage>::names[i]) return static_cast<EFIGSLanguage>(i);
   return EFIGSLanguage::English;
 }
 
@@ -118,10 +140,14 @@ void LocalizedText::ChooseLanguage(EFIGSLanguage language) {
         label->SetText(GetLocalizedText(t->source_));
 }
 
-void LocalizedText::ResetData() { _data.reset(); }
+void LocalizedText::ResetData() {
+  _data.reset();
+  _inUse.clear();
+}
 
 void LocalizedText::ResetStatics() {
   _data.reset();
+  _inUse.clear();
   Language = EFIGSLanguage::None;
 }
 

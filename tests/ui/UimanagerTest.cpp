@@ -45,7 +45,7 @@ TEST_F(ScreensTest, OnlyOneScreenRootIsUpAndTheHudStaysUnderMenus) {
   };
   const Case cases[] = {
       {SCREEN_TYPE::Home, &Uimanager::home, true, false, true},
-      {SCREEN_TYPE::Shop, &Uimanager::shop, true, false, true},
+      {SCREEN_TYPE::Shop, &Uimanager::shop, false, false, true},  // the shop shows its own wallet
       {SCREEN_TYPE::GameOver, &Uimanager::gameOver, true, false, true},
       {SCREEN_TYPE::Winscreen, &Uimanager::winScreen, true, false, true},
       {SCREEN_TYPE::Hud, &Uimanager::hud, true, true, false},

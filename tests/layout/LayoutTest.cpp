@@ -264,8 +264,9 @@ TEST_P(LayoutShapeTest, EveryScreenInEveryLanguage) {
       for (const std::string& r : sc.required)
         if (!reached.count(r)) faults.push_back(where + r + " cannot be pressed (covered or missing)");
       for (const auto& [path, rect] : reached) {
+        const std::string& control = path;  // a lambda cannot take a structured binding with clang
         if (!sc.modal.empty() && path != "AdBanner/Strip" &&
-            std::none_of(sc.modal.begin(), sc.modal.end(), [&](const std::string& p) { return StartsWith(path, p); }))
+            std::none_of(sc.modal.begin(), sc.modal.end(), [&](const std::string& p) { return StartsWith(control, p); }))
           faults.push_back(where + path + " is reachable over the dialog");
         if (!rect.Inside(window, 0, 0)) faults.push_back(where + path + " " + rect.Text() + " leaves the window");
         const bool catcher = rect.w * rect.h >= 0.6f * window.w * window.h;  // the flight's press area

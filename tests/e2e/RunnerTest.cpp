@@ -67,12 +67,27 @@ TEST(RunnerTest, BadCommandLinesAndInputFilesExitWithTwo) {
       {{"--headless", "--input", badInput}, "bad.txt:3: unknown event \"jump\""},
       {{"--headless", "--input", outOfRange}, "range.txt:1: tap coordinates must be within [0,1]"},
       {{"--headless", "--input", (dir / "missing.txt").string()}, "missing.txt"},
+      {{"--headless", "--state-every", "0.5"}, "--state-every needs --state-out"},
+      {{"--headless", "--state-every", "0", "--state-out", "s.json"}, "--state-every"},
+      {{"--headless", "--start-x", "-3"}, "--start-x"},
   };
   for (const Case& c : cases) {
     RunResult r = RunGame(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args[0] << "\n" << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
   }
+}
+
+// The development switch places the figure further along the level, for every build of it.
+TEST(RunnerTest, StartXPlacesTheFigureAlongTheLevel) {
+  TempFolder dir;
+  const auto state = dir / "s.json";
+  RunResult r = RunGame({"--headless", "--level", "1", "--start-x", "60", "--seconds", "1", "--data-dir",
+                         (dir / "data").string(), "--state-out", state.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto j = ReadJson(state);
+  ASSERT_TRUE(j["hips"].is_object());
+  EXPECT_NEAR(j["hips"]["x"].get<double>(), 60.0, 1.0);
 }
 
 TEST(RunnerTest, ScriptedQuitEndsTheRunEarly) {

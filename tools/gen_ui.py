@@ -676,6 +676,7 @@ def screens():
           "fillLevel": "#UI/Canvas/Hud/Play/LevelGauge/Fill",
           "coinCount": "#UI/Canvas/Win/CoinsPanel/CoinCount",
           "buttonNextlvl": "#UI/Canvas/Win/NextLevel", "buttonTapToContinue": "#UI/Canvas/Win/TapToContinue",
+          "buttonDoubleReward": "#UI/Canvas/Win/DoubleReward",
           "currentLevel": "#UI/Canvas/Hud/Play/LevelGauge/CurrentBadge/Current",
           "nextLevel": "#UI/Canvas/Hud/Play/LevelGauge/NextBadge/Next",
           "newItem": "#UI/Canvas/Win/NewItem",

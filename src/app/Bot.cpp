@@ -12,6 +12,7 @@
 #include "persistence/PlayerDataManager.h"
 #include "platform/canvas/EventSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -430,7 +431,7 @@ void Bot::ThinkFlight(BallonManager& bm, LevelManager& level) {
   float y = p.y;
   if (misjudge_ > 0.0f) {
     if (now_ - errorDrawnAt_ > 0.6) {
-      heightError_ = std::normal_distribution<float>(0.0f, misjudge_)(noise_);
+      heightError_ = NormalFloat(noise_, 0.0f, misjudge_);
       errorDrawnAt_ = now_;
     }
     y += heightError_;

@@ -1,9 +1,12 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include <nlohmann/json.hpp>
+
 #include "app/ScriptedInput.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
@@ -31,6 +34,17 @@ class Runner {
   ~Runner();
   int Run();
 
+  // Run() in pieces, for hosts that own the loop (a browser calls Frame once per display frame):
+  // Start returns an exit code when the run cannot begin; Frame returns false once the run is
+  // over; Finish writes the outputs and returns the exit code.
+  std::optional<int> Start();
+  bool Frame();
+  int Finish();
+  // The --state-out snapshot of the running game.
+  nlohmann::json Snapshot() const;
+  // The application leaves the foreground (a minimised window, a hidden tab) or comes back.
+  void SetPaused(bool paused);
+
  private:
   bool Setup(std::string& error);
   bool LoadReplay(std::string& error);
@@ -41,6 +55,7 @@ class Runner {
   void NoteScreenSize();
   bool ShouldStop() const;
   void WriteState();
+  void ReleaseClock();
 
   Options opt_;
   std::unique_ptr<Window> window_;
@@ -52,6 +67,10 @@ class Runner {
   WallClock::TimePoint wallStart_;  // the local clock at the start (a replay's: the recorded one)
   int recordedWidth_ = 0, recordedHeight_ = 0;  // the screen size the recording last gave
   bool startLevelApplied_ = false;
+  bool pinClock_ = false;  // the local clock follows the frames
+  bool useFixedClock_ = false;
+  RealFrameClock realClock_;
+  size_t replayFrame_ = 0;
   std::vector<ScriptEvent> script_;
   size_t nextEvent_ = 0;
   std::vector<std::string> keysToRelease_;

@@ -282,7 +282,9 @@ std::optional<int> Runner::Start() {
   // In a deterministic run the local clock follows the frames from the first line on, so that
   // what is paced by it (interstitials, ad load latencies, reminders) does not depend on how fast
   // the machine draws: a fixed-step window on a slow machine replays its headless twin.
-  wallStart_ = WallClock::Now();
+  // Whole microseconds: the finest tick every standard library's system clock has, so that a
+  // recording's start reads back the same in the browser build.
+  wallStart_ = std::chrono::floor<std::chrono::microseconds>(WallClock::Now());
   pinClock_ = Deterministic();
   if (pinClock_) WallClock::Set(wallStart_);
   std::string error;
@@ -316,7 +318,7 @@ bool Runner::Frame() {
   constexpr double frameSeconds = 1.0 / 60.0;
   if (ShouldStop()) return false;
   if (pinClock_)
-    WallClock::Set(wallStart_ + std::chrono::duration_cast<WallClock::TimePoint::duration>(
+    WallClock::Set(wallStart_ + std::chrono::duration_cast<std::chrono::microseconds>(
                                    std::chrono::duration<double>(world_->time.unscaledTime)));
   if (window_ && !window_->PumpEvents()) return false;
   NoteScreenSize();

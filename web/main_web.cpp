@@ -15,6 +15,13 @@ std::unique_ptr<bf::app::Runner> runner;
 std::string lastState = "null";
 bool ended = false;
 
+// The flight's screen is the only one with a pause button; elsewhere back has its own meaning
+// (an ad's close, a panel's) and reaches the game as the "back" key.
+void PauseFlight() {
+  const auto state = runner->Snapshot();
+  if (state.value("screen", "") == "Hud") runner->Press("Hud/Play/PauseButton");
+}
+
 void OneFrame() {
   if (ended) return;
   if (runner->Frame()) return;
@@ -35,9 +42,17 @@ EMSCRIPTEN_KEEPALIVE const char* bf_state_json() {
   return lastState.c_str();
 }
 
-// A hidden tab or the back gesture: the game pauses as a phone app does in the background.
+// A hidden tab: the game pauses as a phone app does in the background, and a flight stops on
+// its pause screen, to be there when the player comes back.
 EMSCRIPTEN_KEEPALIVE void bf_set_paused(int paused) {
-  if (runner && !ended) runner->SetPaused(paused != 0);
+  if (!runner || ended) return;
+  if (paused) PauseFlight();
+  runner->SetPaused(paused != 0);
+}
+
+// Escape or the back gesture: in flight, the pause button.
+EMSCRIPTEN_KEEPALIVE void bf_back() {
+  if (runner && !ended) PauseFlight();
 }
 
 }  // extern "C"

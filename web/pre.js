@@ -98,6 +98,24 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
   });
 
+  // Escape (and a phone's back gesture, which browsers report as the history going back) pauses
+  // a flight. The page keeps one history entry of its own to catch the gesture.
+  window.addEventListener('keydown', function (e) {
+    if (e.key === 'Escape' && Module._bf_back && Module.calledRun) Module._bf_back();
+  }, { capture: true });
+  if (window.history && history.pushState) {
+    history.pushState({ bf: 1 }, '');
+    window.addEventListener('popstate', function () {
+      if (Module._bf_back && Module.calledRun) Module._bf_back();
+      history.pushState({ bf: 1 }, '');
+    });
+  }
+
+  // Leaving the page (a reload, a closed tab) is the app going to the background: the game saves.
+  window.addEventListener('pagehide', function () {
+    if (Module._bf_set_paused && Module.calledRun) Module._bf_set_paused(1);
+  });
+
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) {
     // The runner's warnings go to stderr too; only errors are errors.

@@ -349,6 +349,14 @@ void Runner::SetPaused(bool paused) {
   world_->SetPaused(paused);
 }
 
+void Runner::Press(const std::string& path) {
+  if (!world_) return;
+  ScriptEvent e;
+  e.kind = ScriptEvent::Kind::Press;
+  e.text = path;
+  Dispatch(e);
+}
+
 nlohmann::json Runner::Snapshot() const { return StateReport::Collect(); }
 
 int Runner::Finish() {

@@ -44,6 +44,8 @@ class Runner {
   nlohmann::json Snapshot() const;
   // The application leaves the foreground (a minimised window, a hidden tab) or comes back.
   void SetPaused(bool paused);
+  // Presses an interface element by its press path ("Hud/Play/PauseButton"), as an input line does.
+  void Press(const std::string& path);
 
  private:
   bool Setup(std::string& error);

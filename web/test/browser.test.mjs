@@ -1,0 +1,173 @@
+// The page in Debian's Chromium, as a player meets it: it reaches Home, a real click on tap to
+// play and touch taps on the sky start a flight with balloons, a reload comes back to Home with
+// the same install date and one more session, and the page logs no error.
+//   node web/test/browser.test.mjs [build/web] [screenshot.png]
+import { chromium } from 'playwright-core';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+const root = path.resolve(process.argv[2] || 'build/web');
+const shot = process.argv[3] || '';
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml' };
+
+function findChromium() {
+  if (process.env.BF_CHROMIUM) return process.env.BF_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no chromium on PATH (apt-get install chromium, or set BF_CHROMIUM)');
+}
+
+// A static server on the loopback address, on a port the system picks.
+function serve() {
+  const server = createServer(async (req, res) => {
+    const url = new URL(req.url, 'http://x');
+    const file = path.join(root, decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname));
+    if (!file.startsWith(root)) { res.writeHead(403); res.end(); return; }
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+      res.end(body);
+    } catch {
+      res.writeHead(404); res.end();
+    }
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let passed = 0, failed = 0;
+function check(what, ok, detail = '') {
+  if (ok) { passed++; console.log(`ok   ${what}`); } else { failed++; console.log(`FAIL ${what} ${detail}`); }
+}
+
+const server = await serve();
+const base = `http://127.0.0.1:${server.address().port}/`;
+const profile = mkdtempSync(path.join(tmpdir(), 'bf-chromium-'));
+const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+  '--disable-quic', '--autoplay-policy=no-user-gesture-required'];
+if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root otherwise
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: findChromium(), headless: false, args, viewport: { width: 540, height: 960 }, hasTouch: true,
+  deviceScaleFactor: 1,
+});
+const errors = [];
+try {
+  const page = context.pages()[0] || await context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+
+  // The tab goes to the background and comes back, as when the player switches apps.
+  const hideAndShow = async (p, awayMs = 0) => {
+    const other = await context.newPage();
+    await other.bringToFront();
+    const hidden = await p.evaluate(() => document.hidden);
+    const say = (h) => p.evaluate((v) => {  // a headless window may stay "visible": say it as a browser would
+      Object.defineProperty(document, 'hidden', { value: v, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, h);
+    if (!hidden) await say(true);
+    await p.waitForTimeout(300);
+    if (awayMs) {
+      await p.evaluate((ms) => {
+        window.bfClockOffset += ms;
+        sessionStorage.setItem('bfClockOffset', String(window.bfClockOffset));
+      }, awayMs);
+    }
+    await p.bringToFront();
+    await other.close();
+    if (!hidden) await say(false);
+    await p.waitForTimeout(300);
+  };
+  const state = () => page.evaluate(() => window.bfState && window.bfState());
+  const waitFor = async (what, pred, ms) => {
+    const end = Date.now() + ms;
+    let s = null;
+    while (Date.now() < end) {
+      s = await state().catch(() => null);
+      if (s && pred(s)) return s;
+      await page.waitForTimeout(100);
+    }
+    throw new Error(`${what}: not within ${ms} ms; last state ${JSON.stringify(s && { screen: s.screen, balloons: s.balloons })}`);
+  };
+
+  // The page's clock, which the test moves on to stand for time away.
+  await context.addInitScript(() => {
+    const realNow = Date.now.bind(Date);
+    window.bfClockOffset = Number(sessionStorage.getItem('bfClockOffset') || 0);
+    Date.now = () => realNow() + window.bfClockOffset;
+  });
+  const t0 = Date.now();
+  await page.goto(base);
+  let s = await waitFor('Home', (x) => x.screen === 'Home' && x.frame > 5, 30000);
+  const homeMs = Date.now() - t0;
+  console.log(`home screen after ${homeMs} ms`);
+  check('the page reaches Home', s.screen === 'Home');
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, sw: document.documentElement.scrollWidth,
+      sh: document.documentElement.scrollHeight };
+  });
+  check('the canvas fills the viewport', canvas.cw === 540 && canvas.ch === 960 && canvas.w === 540 && canvas.h === 960,
+    JSON.stringify(canvas));
+  check('the page does not scroll', canvas.sw <= 540 && canvas.sh <= 960, JSON.stringify(canvas));
+  const install = s.DateOfInstall, sessions = s.TotalSessions;
+
+  // A real pointer click on tap to play, then finger taps on the sky.
+  await page.mouse.click(270, 700);
+  s = await waitFor('the flight', (x) => x.screen !== 'Home', 10000);
+  for (let i = 0; i < 4; i++) {
+    await page.touchscreen.tap(440 + i * 10, 150 + i * 20);
+    await page.waitForTimeout(250);
+  }
+  s = await waitFor('balloons', (x) => x.balloons > 0, 10000);
+  check('a click and taps start a flight with balloons', s.balloons > 0, JSON.stringify({ screen: s.screen, balloons: s.balloons }));
+  await page.waitForTimeout(1500);
+  if (shot) {
+    await page.screenshot({ path: shot });
+    console.log(`screenshot ${shot}`);
+  }
+
+  // A hidden tab pauses the flight; coming back shows the pause screen.
+  // The player comes back two hours later: a new session.
+  await hideAndShow(page, 2 * 3600 * 1000);
+  s = await waitFor('the pause screen', (x) => x.screen === 'Pause', 5000).catch(() => state());
+  check('a hidden tab pauses the flight and comes back on the pause screen', s && s.screen === 'Pause',
+    JSON.stringify(s && { screen: s.screen }));
+  s = await waitFor('the session count', (x) => x.TotalSessions > sessions, 5000).catch(() => state());
+  check('coming back after two hours counts a session', s && s.TotalSessions === sessions + 1,
+    `${s && s.TotalSessions} vs ${sessions}`);
+
+  // The save reaches the browser's storage; a reload comes back to Home with the same player.
+  // Going to the background saves (the session count with it), and the page stores the save.
+  const synced = await page.evaluate(() => Module.bfSynced || 0);
+  await hideAndShow(page);
+  await page.waitForFunction((n) => (Module.bfSynced || 0) > n, synced, { timeout: 10000 });
+  await page.reload();
+  s = await waitFor('Home after the reload', (x) => x.screen === 'Home' && x.frame > 5, 30000);
+  check('a reload comes back to Home', s.screen === 'Home');
+  check('with the same install date', s.DateOfInstall === install, `${s.DateOfInstall} vs ${install}`);
+  check('and one more session', s.TotalSessions === sessions + 1, `${s.TotalSessions} vs ${sessions}`);
+  // Escape pauses a flight too.
+  await page.mouse.click(270, 700);
+  await waitFor('the second flight', (x) => x.screen === 'Hud', 10000);
+  await page.keyboard.press('Escape');
+  s = await waitFor('the pause screen after Escape', (x) => x.screen === 'Pause', 5000).catch(() => state());
+  check('Escape pauses the flight', s && s.screen === 'Pause', JSON.stringify(s && { screen: s.screen }));
+} catch (e) {
+  check('the browser run', false, e.message);
+} finally {
+  await context.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+check('the page logs no error', errors.length === 0, errors.slice(0, 5).join(' | '));
+console.log(`browser: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

@@ -3,11 +3,9 @@
 // the same install date and one more session, and the page logs no error.
 //   node web/test/browser.test.mjs [build/web] [screenshot.png]
 import { chromium } from 'playwright-core';
-import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
 
 const root = path.resolve(process.argv[2] || 'build/web');
@@ -49,18 +47,16 @@ function check(what, ok, detail = '') {
 
 const server = await serve();
 const base = `http://127.0.0.1:${server.address().port}/`;
-const profile = mkdtempSync(path.join(tmpdir(), 'bf-chromium-'));
+
 const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
   '--disable-quic', '--autoplay-policy=no-user-gesture-required'];
 if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root otherwise
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: findChromium(), headless: false, args, viewport: { width: 540, height: 960 }, hasTouch: true,
-  deviceScaleFactor: 1,
-});
+const browser = await chromium.launch({ executablePath: findChromium(), headless: false, args });
+const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true, deviceScaleFactor: 1 });
 const errors = [];
 try {
-  const page = context.pages()[0] || await context.newPage();
+  const page = await context.newPage();
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
 
@@ -129,7 +125,11 @@ try {
   }
   s = await waitFor('balloons', (x) => x.balloons > 0, 10000);
   check('a click and taps start a flight with balloons', s.balloons > 0, JSON.stringify({ screen: s.screen, balloons: s.balloons }));
-  await page.waitForTimeout(1500);
+  // The frame rate in flight (a measurement: the goal is 60 with vsync on, see docs/web.md).
+  const f0 = s.frame, w0 = Date.now();
+  await page.waitForTimeout(2000);
+  s = await state();
+  console.log(`flight at ${((s.frame - f0) * 1000 / (Date.now() - w0)).toFixed(1)} frames a second (540x960)`);
   if (shot) {
     await page.screenshot({ path: shot });
     console.log(`screenshot ${shot}`);
@@ -161,12 +161,31 @@ try {
   await page.keyboard.press('Escape');
   s = await waitFor('the pause screen after Escape', (x) => x.screen === 'Pause', 5000).catch(() => state());
   check('Escape pauses the flight', s && s.screen === 'Pause', JSON.stringify(s && { screen: s.screen }));
+
+  // A phone's screen: the canvas takes the device's pixels, and the runner's options come from
+  // the query string (the bot plays, in French).
+  const phone = await browser.newContext({ viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true,
+    deviceScaleFactor: 2 });
+  const p2 = await phone.newPage();
+  p2.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  p2.on('pageerror', (e) => errors.push(String(e)));
+  await p2.goto(base + '?seed=1&autoplay=1&fixedStep=1&language=French');
+  const size = await p2.waitForFunction(() => {
+    const st = window.bfState && window.bfState();
+    const c = document.getElementById('canvas');
+    return st && st.frame > 5 && { w: c.width, h: c.height, language: st.language, screen: st.screen };
+  }, null, { timeout: 30000 }).then((h) => h.jsonValue());
+  check('the canvas has the device pixel ratio', size.w === 720 && size.h === 1280, JSON.stringify(size));
+  check('the language comes from the query string', size.language === 'French', JSON.stringify(size));
+  const flew = await p2.waitForFunction(() => { const st = window.bfState(); return st.balloons > 0 && st; }, null,
+    { timeout: 20000 }).then((h) => h.jsonValue()).catch(() => null);
+  check('autoplay from the query string flies', flew && flew.balloons > 0);
+  await phone.close();
 } catch (e) {
   check('the browser run', false, e.message);
 } finally {
-  await context.close();
+  await browser.close();
   server.close();
-  rmSync(profile, { recursive: true, force: true });
 }
 check('the page logs no error', errors.length === 0, errors.slice(0, 5).join(' | '));
 console.log(`browser: ${passed} passed, ${failed} failed`);

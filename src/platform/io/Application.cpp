@@ -109,6 +109,14 @@ bool Launch(const std::string& url) {
 
 }  // namespace
 
+void Application::Vibrate(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate($0); }, milliseconds);
+#else
+  (void)milliseconds;
+#endif
+}
+
 std::optional<EmulatedPlatform> ParsePlatform(std::string_view text) {
   std::string t = Lower(text);
   if (t == "android") return EmulatedPlatform::Android;

@@ -28,11 +28,14 @@ run_one() {
   name=$(basename "$bin")
   local work="$BUILD/corpus/$name" seeds="tests/fuzz/corpus/$name" art="$BUILD/artifacts/$name"
   rm -rf "$art"  # what the last run found
-  mkdir -p "$work" "$art" "$seeds"
+  mkdir -p "$work" "$art"
+  # Seeds are read only where some are committed: the source tree is never written to.
+  local corpora=("$work")
+  [ -d "$seeds" ] && corpora+=("$seeds")
   local log="$BUILD/logs/$name.log"
   mkdir -p "$BUILD/logs"
   set +e
-  "$bin" "$work" "$seeds" -max_total_time="$SECONDS_EACH" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$bin" "${corpora[@]}" -max_total_time="$SECONDS_EACH" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$art/" >"$log" 2>&1
   local rc=$?
   set -e

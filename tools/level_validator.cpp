@@ -8,7 +8,9 @@
 //   - every kill zone has something to see;
 //   - what hangs into the cruising line can be flown under: a figure gets under it only by popping
 //     its balloons and falling, and a fall under one drops it about fifteen units, so such a hazard
-//     hangs no lower than just under the cruising hips and is no wider than a saw column.
+//     hangs no lower than just under the cruising hips and is no wider than a saw column;
+//   - no outfit (Shop/Items) has a negative price or unlock level, and no coin reward of the
+//     global configuration is negative.
 // Usage: level_validator [assets folder] [--scene scenes/Main]. Exit status 1 when a check fails.
 #include <algorithm>
 #include <cctype>
@@ -19,6 +21,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -359,6 +362,47 @@ void CheckLevel(const std::string& path, SceneObject* root, const SceneInfo& sce
 
 }  // namespace
 
+// Coin amounts the economy reads from data: a negative price pays the buyer, a negative reward
+// takes coins away.
+void CheckEconomy(const fs::path& assets, Report& r) {
+  constexpr long long kMaxCoins = 1'000'000;
+  auto check = [&](const std::string& where, const Json& doc, const char* field, long long lo) {
+    if (!doc.contains(field)) return;
+    const Json& v = doc[field];
+    if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > kMaxCoins)
+      r.Error(where, std::string(field) + " must be a whole number from " + std::to_string(lo) + " to " +
+                         std::to_string(kMaxCoins) + ", not " + v.dump());
+  };
+  auto read = [&](const fs::path& file, const std::string& where) -> std::optional<Json> {
+    std::ifstream in(file);
+    Json doc = Json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+      r.Error(where, "not a JSON object");
+      return std::nullopt;
+    }
+    return doc;
+  };
+  const fs::path items = assets / "Shop/Items";
+  if (fs::is_directory(items)) {
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(items))
+      if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) {
+      const std::string where = "Shop/Items/" + f.stem().string();
+      if (auto doc = read(f, where)) {
+        check(where, *doc, "price", 0);
+        check(where, *doc, "levelUnlock", 0);
+      }
+    }
+  }
+  const fs::path global = assets / "GlobalGameConfig/GlobalGameConfig.json";
+  if (fs::is_regular_file(global))
+    if (auto doc = read(global, "GlobalGameConfig"))
+      for (const char* field : {"RewardForBeginnerLevels", "RewardForPostBeginnerLevels"})
+        check("GlobalGameConfig", *doc, field, 0);
+}
+
 int main(int argc, char** argv) {
   fs::path assets = BF_DEFAULT_ASSETS_DIR;
   std::string scenePath = "scenes/Main";
@@ -420,6 +464,7 @@ int main(int argc, char** argv) {
       }
     }
   }
+  CheckEconomy(assets, r);
   std::cout << levels << " levels checked: " << r.errors << " errors, " << r.warnings << " warnings\n";
   return r.errors == 0 ? 0 : 1;
 }

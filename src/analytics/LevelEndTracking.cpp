@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "analytics/TandrelAnalyticsManager.h"
@@ -17,13 +18,16 @@ void TandrelAnalyticsManager::TrackLeveEnd(bool victory, int bonus) {
   LevelManager* lm = LevelManager::HasInstance() ? LevelManager::Instance() : nullptr;
   const std::string levelId = lm && lm->currentLevel ? lm->currentLevel->Name() : std::string();
   const bool revive = lm && lm->usedRevive;
+  // A win's coins include those picked up in flight, which are in the purse already: the wallet
+  // is the purse once the rest is paid, each coin counted once.
+  const int paidAlready = victory && lm ? std::clamp(lm->coinCollected, 0, std::max(bonus, 0)) : 0;
   bf::CloudAnalytics::LogEvent(
       "Level_end", {{"Level", int64_t{level}},
                     {"Level_id", levelId},
                     {"Victory", std::string(victory ? "True" : "False")},
                     {"Revive", std::string(revive ? "True" : "False")},
                     {"Skin", data.cloth},
-                    {"Wallet", int64_t{data.currencyCount} + bonus},
+                    {"Wallet", int64_t{data.currencyCount} + bonus - paidAlready},
                     {"Duration_in_second", static_cast<double>(data.TrackingData.TimeRunSpentInGame)},
                     {"Total_days", int64_t{DaysSinceInstall()}},
                     {"Total_sessions", int64_t{data.TrackingData.TotalSessions}},

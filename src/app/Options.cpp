@@ -1,10 +1,29 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <limits>
 
+#include "app/Numbers.h"
 #include "platform/io/Application.h"
 
 namespace bf::app {
+
+namespace {
+
+// Every numeric option is added through here: the text is read by ReadNumber (whole text, finite,
+// within [lo, hi]) and a bad one is the run's one error line, naming the option.
+template <class T>
+CLI::Option* AddNumber(CLI::App& cli, const std::string& name, T& target, T lo, T hi, const std::string& help) {
+  return cli.add_option_function<std::string>(
+      name,
+      [&target, lo, hi, name](const std::string& text) {
+        std::string why;
+        if (!ReadNumber(text, lo, hi, target, why)) throw CLI::ValidationError(name, why);
+      },
+      help);
+}
+
+}  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, std::string& helpText) {
   Options o;
@@ -16,12 +35,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   int level = 0;
   std::string window;
   cli.add_flag("--headless", o.headless, "no window, no audio device, fixed 1/60 s frames");
-  auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+  auto* framesOpt = AddNumber(cli, "--frames", frames, 0L, std::numeric_limits<long>::max(), "stop after N frames");
   double maxWall = 0;
-  auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after S seconds of unscaled time (pauses count)")->check(CLI::NonNegativeNumber);
-  auto* maxWallOpt = cli.add_option("--max-wall-seconds", maxWall, "watchdog: end the run with exit code 3 after N wall-clock seconds")
-                         ->check(CLI::PositiveNumber);
-  auto* seedOpt = cli.add_option("--seed", seed, "seed of the random generator");
+  auto* secondsOpt = AddNumber(cli, "--seconds", seconds, 0.0, kLongestRunSeconds,
+                               "stop after S seconds of unscaled time (pauses count)");
+  auto* maxWallOpt = AddNumber(cli, "--max-wall-seconds", maxWall, 0.001, kLongestRunSeconds,
+                               "watchdog: end the run with exit code 3 after N wall-clock seconds");
+  auto* seedOpt = AddNumber(cli, "--seed", seed, 0UL, std::numeric_limits<unsigned long>::max(),
+                            "seed of the random generator");
   cli.add_option("--data-dir", o.dataDir, "folder for the save file, settings and service logs");
   cli.add_option("--log", o.logFile, "also write the debug log to FILE");
   cli.add_option("--platform", o.platform, "emulated target platform")->check(CLI::IsMember({"android", "ios", "desktop"}));
@@ -32,20 +53,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   cli.add_option("--assets", o.assetsDir, "assets folder")->check(CLI::ExistingDirectory);
   cli.add_option("--window", window, "window size WxH (default 540x960)");
   cli.add_flag("--autoplay", o.autoplay, "let the bot play");
-  auto* skillOpt = cli.add_option("--autoplay-skill", o.autoplaySkill, "the bot's skill from 0 to 1 (implies --autoplay)")
-                       ->check(CLI::Range(0.0f, 1.0f));
-  auto* tapperOpt = cli.add_option("--autoplay-tapper", o.autoplayTapper,
-                                   "the bot taps one spot of the sky every SECONDS without looking (implies --autoplay)")
-                        ->check(CLI::Range(0.1f, 60.0f));
+  auto* skillOpt = AddNumber(cli, "--autoplay-skill", o.autoplaySkill, 0.0f, 1.0f,
+                             "the bot's skill from 0 to 1 (implies --autoplay)");
+  auto* tapperOpt = AddNumber(cli, "--autoplay-tapper", o.autoplayTapper, 0.1f, 60.0f,
+                              "the bot taps one spot of the sky every SECONDS without looking (implies --autoplay)");
   cli.add_flag("--fixed-step", o.fixedStep, "windowed too: advance 1/60 s per frame, so a run replays exactly");
-  auto* levelOpt = cli.add_option("--level", level, "start at this level index (development)")->check(CLI::NonNegativeNumber);
+  auto* levelOpt = AddNumber(cli, "--level", level, 0, kMaxLevelIndex, "start at this level index (development)");
   cli.add_flag("--debug", o.debug, "show the debug log and the debug panel");
   auto* languageOpt = cli.add_option("--language", o.language, "emulated device language: a name (French) or a locale (fr_FR)");
   cli.add_option("--record", o.recordFile, "write this run's input, with a header, as a replayable input file");
   cli.add_option("--replay", o.replayFile, "play a file written by --record")->check(CLI::ExistingFile);
   double adFill = 1.0;
-  auto* adFillOpt = cli.add_option("--ad-fill", adFill, "share of ad requests the ad network fills, 0 to 1")
-                        ->check(CLI::Range(0.0, 1.0));
+  auto* adFillOpt = AddNumber(cli, "--ad-fill", adFill, 0.0, 1.0, "share of ad requests the ad network fills, 0 to 1");
   cli.add_flag("--consent-applies", o.consentApplies, "the ad network says consent rules apply to this player");
   try {
     cli.parse(argc, argv);
@@ -86,10 +105,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   if (*adFillOpt) o.adFill = adFill;
   if (!window.empty()) {
     int w = 0, h = 0;
-    char x = 0;
-    if (std::sscanf(window.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
-        w > 8192 || h > 8192) {
-      error = "--window: expected WxH such as 540x960, got \"" + window + "\"";
+    if (std::string why; !ReadSize(window, kMinWindowSide, kMaxWindowSide, w, h, why)) {
+      error = "--window: " + why;
       return std::nullopt;
     }
     o.windowWidth = w;

@@ -4,6 +4,11 @@
 
 namespace bf::app {
 
+// Ranges of the runner's numbers, shared by the options and the recording header.
+constexpr double kLongestRunSeconds = 1e9;  // --seconds, --max-wall-seconds: about 32 years
+constexpr int kMaxLevelIndex = 1'000'000;
+constexpr int kMinWindowSide = 64, kMaxWindowSide = 8192;
+
 struct Options {
   bool headless = false;
   std::optional<long> frames;

@@ -1,14 +1,24 @@
 #include "app/Recording.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
+
+#include "app/Numbers.h"
+#include "app/Options.h"
+#include "app/ScriptedInput.h"
 
 namespace bf::app {
 
 namespace {
 
 constexpr const char* kMagic = "# balloon-flight recording";
+
+// The local clock a recording may start at: 1970 to 2200-01-01 UTC. Later clocks overflow the
+// engine's nanosecond clock (it wraps to 1677) and no run of the game starts there.
+constexpr long long kLatestClockNanos = 7'258'118'400LL * 1'000'000'000LL;
 
 // Shortest text that reads back as the same double.
 std::string Exact(double v) {
@@ -21,7 +31,7 @@ std::string Exact(double v) {
 
 std::string FormatHeader(const RecordingHeader& h) {
   std::ostringstream s;
-  s << kMagic << " version=" << h.version << " seed=" << h.seed << " level=" << h.level << " platform=" << h.platform
+  s << kMagic << " version=" << h.version << " seed=" << h.seed << " level=" << std::max(h.level, 0) << " platform=" << h.platform
     << " window=" << h.width << "x" << h.height << " step=" << (h.variableStep ? "variable" : "fixed");
   if (h.clockNanos) s << " clock=" << *h.clockNanos;
   return s.str();
@@ -40,28 +50,27 @@ bool ParseHeader(const std::string& line, RecordingHeader& out, std::string& err
     const size_t eq = field.find('=');
     const std::string key = field.substr(0, eq), value = eq == std::string::npos ? "" : field.substr(eq + 1);
     bool ok = !value.empty();
-    char extra = 0;
+    std::string why;
     if (key == "version") {
       h.version = value, seen[0] = true;
     } else if (key == "seed") {
-      ok = ok && std::sscanf(value.c_str(), "%lu%c", &h.seed, &extra) == 1, seen[1] = true;
+      ok = ok && ReadNumber(value, 0UL, std::numeric_limits<unsigned long>::max(), h.seed, why), seen[1] = true;
     } else if (key == "level") {
-      ok = ok && std::sscanf(value.c_str(), "%d%c", &h.level, &extra) == 1 && h.level >= -1, seen[2] = true;
+      ok = ok && ReadNumber(value, 0, kMaxLevelIndex, h.level, why), seen[2] = true;
     } else if (key == "platform") {
       ok = ok && (value == "android" || value == "ios" || value == "desktop"), h.platform = value, seen[3] = true;
     } else if (key == "window") {
-      ok = ok && std::sscanf(value.c_str(), "%dx%d%c", &h.width, &h.height, &extra) == 2 && h.width >= 64 &&
-           h.height >= 64 && h.width <= 8192 && h.height <= 8192;
+      ok = ok && ReadSize(value, kMinWindowSide, kMaxWindowSide, h.width, h.height, why);
       seen[4] = true;
     } else if (key == "clock") {
       long long nanos = 0;
-      ok = ok && std::sscanf(value.c_str(), "%lld%c", &nanos, &extra) == 1 && nanos >= 0;
+      ok = ok && ReadNumber(value, 0LL, kLatestClockNanos, nanos, why);
       if (ok) h.clockNanos = nanos;
     } else if (key == "step") {
       ok = ok && (value == "fixed" || value == "variable"), h.variableStep = value == "variable", seen[5] = true;
     }  // unknown fields are for later versions
     if (!ok) {
-      error = "recording header: bad " + field;
+      error = "recording header: bad " + Excerpt(field) + (why.empty() ? "" : " (" + why + ")");
       return false;
     }
   }
@@ -75,14 +84,16 @@ bool ParseHeader(const std::string& line, RecordingHeader& out, std::string& err
 }
 
 bool ReadHeader(const std::string& path, RecordingHeader& out, std::string& error) {
-  std::ifstream in(path);
-  std::string first;
-  if (!in || !std::getline(in, first)) {
-    error = path + ": cannot read the recording";
+  std::string text;
+  if (!ReadInputFile(path, text, error)) return false;
+  const std::string first = text.substr(0, text.find('\n'));
+  if (first.size() > kMaxInputLineChars) {
+    error = path + ":1: the line is longer than " + std::to_string(kMaxInputLineChars) + " characters";
     return false;
   }
-  if (!first.empty() && first.back() == '\r') first.pop_back();
-  if (!ParseHeader(first, out, error)) {
+  std::string line = first;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!ParseHeader(line, out, error)) {
     error = path + ": " + error;
     return false;
   }

@@ -6,6 +6,7 @@
 #include "app/Bot.h"
 #include "app/DataFolder.h"
 #include "app/GameSetup.h"
+#include "app/Numbers.h"
 #include "app/Recording.h"
 #include "app/ScreenState.h"
 #include "app/Watchdog.h"
@@ -21,6 +22,7 @@
 #include "platform/io/Application.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/sound/AudioSystem.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/CloudAnalytics.h"
@@ -105,6 +107,13 @@ bool Runner::Setup(std::string& error) {
   RegisterAllTypes();
   world_ = std::make_unique<World>();
   InstallSystems(*world_, opt_, window_.get());
+  if (!opt_.audioOut.empty()) {
+    auto* audio = world_->GetSystem<AudioSystem>();
+    if (!audio || !audio->Device().IsCapturing()) {
+      error = "--audio-out " + opt_.audioOut + ": cannot create the file (does its folder exist?)";
+      return false;
+    }
+  }
   std::string listError;
   if (!LoadBuildList(*world_, listError)) {
     error = listError;
@@ -227,12 +236,12 @@ void Runner::PressElement(const ScriptEvent& e) {
   if (SceneObject* root = world_->FindObjectByName(path.substr(0, slash)))
     target = slash == std::string::npos ? root : root->Find(path.substr(slash + 1));
   if (!target || !target->ActiveInHierarchy()) {
-    Log::Error("input line " + std::to_string(e.line) + ": no active element \"" + path + "\"");
+    Log::Error("input line " + std::to_string(e.line) + ": no active element \"" + Excerpt(path) + "\"");
     return;
   }
   Vec2 centre;
   if (!ScreenCentreOf(target, centre)) {
-    Log::Error("input line " + std::to_string(e.line) + ": \"" + path + "\" is not an interface element");
+    Log::Error("input line " + std::to_string(e.line) + ": \"" + Excerpt(path) + "\" is not an interface element");
     return;
   }
   Input::InjectTap(centre);
@@ -334,6 +343,13 @@ bool Runner::Frame() {
   world_->Step(dt);
   if (window_) window_->Present();
   if (Deterministic()) CloudAnalytics::JoinWorkers();
+  // A scene that did not load lacks something the game cannot run without (what can be left out
+  // or shown as a placeholder never fails a scene): one line, and the run ends.
+  if (!world_->LastError().empty()) {
+    std::fprintf(stderr, "balloon-flight: cannot go on without it: %s\n", world_->LastError().c_str());
+    exitCode_ = 1;
+    return false;
+  }
   if (!startLevelApplied_) startLevelApplied_ = ApplyStartLevel(opt_);
   if (recorder_ && recorder_->header.level < 0 && PlayerDataManager::HasPlayerData())
     recorder_->header.level = PlayerDataManager::playerData().CommonData.levelIndex;
@@ -393,6 +409,14 @@ int Runner::Finish() {
   world_.reset();
   window_.reset();
   StateReport::Clear();
+  if (!opt_.logFile.empty()) {
+    Log::CloseFile();
+    // A log that stopped taking lines (a full disk, /dev/full) is a failed run, not a quiet one.
+    if (const std::string why = Log::FileError(); !why.empty()) {
+      std::fprintf(stderr, "balloon-flight: %s: cannot write the log file: %s\n", opt_.logFile.c_str(), why.c_str());
+      exitCode_ = exitCode_ ? exitCode_ : 1;
+    }
+  }
   ReleaseClock();
   return exitCode_;
 }

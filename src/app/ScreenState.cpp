@@ -63,10 +63,7 @@ void AddScreenStateFields() {
     return ui ? TextOf(ui->homelevelCount) : json(nullptr);
   });
   // The language whose table is on screen, and the home screen's tap-to-play text as shown.
-  StateReport::Set("language", []() -> json {
-    if (LocalizedText::Language != EFIGSLanguage::None) return std::string(EFIGSLanguageName(LocalizedText::Language));
-    return std::string(Application::SystemLanguage());
-  });
+  StateReport::Set("language", []() -> json { return LocalizedText::TableInUse(); });
   StateReport::Set("homeTapText", []() -> json {
     Uimanager* ui = Ui();
     SceneObject* caption = ui && ui->home ? ui->home->Find("TapToPlay/Caption") : nullptr;

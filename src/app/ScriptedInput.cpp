@@ -6,7 +6,22 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Numbers.h"
+#include "platform/io/SafeFile.h"
+
 namespace bf::app {
+
+bool ReadInputFile(const std::string& path, std::string& text, std::string& error) {
+  std::string why;
+  auto content = ReadRegularFile(path, kMaxInputBytes, why);
+  if (!content) {
+    error = path + ": " + why;
+    return false;
+  }
+  text = std::move(*content);
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  return true;
+}
 
 bool ParseScript(const std::string& text, const std::string& fileName, std::vector<ScriptEvent>& out,
                  std::string& error) {
@@ -19,6 +34,8 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
   };
   while (std::getline(in, line)) {
     ++n;
+    if (line.size() > kMaxInputLineChars)
+      return fail("the line is longer than " + std::to_string(kMaxInputLineChars) + " characters");
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
@@ -63,7 +80,7 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
       e.kind = ScriptEvent::Kind::Quit;
       std::string when;
       if (ls >> when) {
-        if (when != "transition") return fail("quit takes nothing or \"transition\", not \"" + when + "\"");
+        if (when != "transition") return fail("quit takes nothing or \"transition\", not \"" + Excerpt(when) + "\"");
         e.kind = ScriptEvent::Kind::QuitInTransition;
       }
     } else if (verb == "resize") {
@@ -74,10 +91,10 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
           e.width < 64 || e.height < 64 || e.width > 8192 || e.height > 8192)
         return fail("resize needs a size such as 540x960 (64 to 8192 each way)");
     } else {
-      return fail("unknown event \"" + verb + "\"");
+      return fail("unknown event \"" + Excerpt(verb) + "\"");
     }
     std::string extra;
-    if (ls >> extra) return fail("unexpected \"" + extra + "\" at the end of the line");
+    if (ls >> extra) return fail("unexpected \"" + Excerpt(extra) + "\" at the end of the line");
     out.push_back(e);
   }
   std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
@@ -85,14 +102,8 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
 }
 
 bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot read the input file";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseScript(ss.str(), path, out, error);
+  std::string text;
+  return ReadInputFile(path, text, error) && ParseScript(text, path, out, error);
 }
 
 }  // namespace bf::app

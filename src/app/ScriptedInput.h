@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,17 @@ struct ScriptEvent {
   int line = 0;
 };
 
-// Parses a whole file; on the first bad line returns false with "file:line: problem".
+// Limits of an input file or a recording: a larger file or a longer line is refused with one
+// line naming the file and the limit. A windowed recording takes about 7 MB an hour.
+constexpr uint64_t kMaxInputBytes = 64u << 20;
+constexpr size_t kMaxInputLineChars = 4096;
+
+// Reads an input file or a recording as text: a regular file of at most kMaxInputBytes (a FIFO
+// or a device is refused, never waited on), without a leading UTF-8 byte-order mark.
+bool ReadInputFile(const std::string& path, std::string& text, std::string& error);
+
+// Parses a whole file; on the first bad line returns false with "file:line: problem" (at most
+// the first 200 characters of what is quoted from the line).
 bool ParseScript(const std::string& text, const std::string& fileName, std::vector<ScriptEvent>& out,
                  std::string& error);
 bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error);

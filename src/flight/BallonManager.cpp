@@ -14,6 +14,7 @@
 #include "flight/FollowTransform.h"
 #include "flight/PointerRay.h"
 #include "level/LevelManager.h"
+#include "level/LevelReports.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -247,6 +248,9 @@ void BallonManager::Revive() {
   isGameover = false;
   ui->isInMenu = false;
   LevelManager::Instance()->usedRevive = true;
+  // The game over already sent its "Level_end": the revived run is reported as a run of its own,
+  // so that every "Level_end" has its "Level_start" (and its own play time).
+  LevelReports::LevelStart();
   TeleportPlayerTo(player ? player->GetChild(1) : nullptr);
   for (int i = 0; i < 3; ++i)
     if (DragRigidbody* d = drag.Get()) d->AddBallon(GetRandomBodypart(), nullptr);

@@ -25,8 +25,10 @@ using bf::TypeRegistry;
 void RegisterFlightTypes() {
   TypeRegistry::RegisterComponent<BallonManager>("BallonManager")
       .Field("playerObj", &BallonManager::playerObj)
+      .Essential()
       .Field("fakePlayerObj", &BallonManager::fakePlayerObj)
       .Field("playerSDObj", &BallonManager::playerSDObj)
+      .Essential()
       .Field("useSDModel", &BallonManager::useSDModel)
       .Field("player", &BallonManager::player)
       .Field("listBodypart", &BallonManager::listBodypart)

@@ -121,6 +121,7 @@ void LevelManager::SetLevel() {
   heightType = HEIGHTTYPE::Straight;
   haveControl = true;
   coinCollected = 0;
+  usedRevive = false;
   levelWinnings.reset();
 
   bm->SetPlayer();
@@ -179,6 +180,7 @@ void LevelManager::NextLevel(SCREEN_TYPE screen) {
 
 void LevelManager::ResetLevel(bool openhud) {
   if (TransitionRunning()) return;
+  usedRevive = false;  // a retry starts clean
   BallonManager* bm = BallonManager::Instance();
   bm->isGameover = true;
   bm->CleanBalloon();
@@ -188,6 +190,7 @@ void LevelManager::ResetLevel(bool openhud) {
 
 void LevelManager::ResetLevel(SCREEN_TYPE screen) {
   if (TransitionRunning()) return;
+  usedRevive = false;
   BallonManager* bm = BallonManager::Instance();
   bm->isGameover = true;
   bm->CleanBalloon();

@@ -25,6 +25,8 @@ struct FieldCodec<LevelPool> {
     v.clear();
     for (size_t i = 0; i < j.size(); ++i) {
       c.Push(std::to_string(i));
+      // A level that does not load is skipped, never replaced by a placeholder.
+      c.allowStandIns = false;
       try {
         std::shared_ptr<Template> level;
         FieldCodec<std::shared_ptr<Template>>::Read(j[i], level, c);
@@ -32,6 +34,7 @@ struct FieldCodec<LevelPool> {
       } catch (const DataError& e) {
         Log::Error(OneLineText(c.File() + ": " + e.what()) + "; the level is skipped");
       }
+      c.allowStandIns = true;
       c.Pop();
     }
   }

@@ -1,5 +1,7 @@
 #include "localization/LocalizedText.h"
 
+#include <filesystem>
+
 #include "boot/GameStatics.h"
 #include "persistence/Utilities.h"
 #include "platform/canvas/Label.h"
@@ -13,6 +15,7 @@
 
 EFIGSLanguage LocalizedText::Language = EFIGSLanguage::None;
 std::optional<std::map<std::string, std::string>> LocalizedText::_data;
+std::string LocalizedText::_inUse;
 
 namespace {
 
@@ -63,17 +66,30 @@ std::map<std::string, std::string> LocalizedText::GetLocalizedData(const std::st
   // Only a language name the engine knows becomes part of a resource path.
   auto known = bf::KnownLanguageName(name);
   if (!known || *known != name) return table;
-  auto asset = bf::Resources::Load<bf::TextAsset>("Localization/" + name);
-  if (!asset) return table;
-  bf::CsvResult csv = bf::ParseCsv(asset->text);
-  if (!csv.ok) {
-    bf::Log::Warning("Localization/" + name + ": line " + std::to_string(csv.errorLine) + ": " + csv.error +
-                     " (the rows before it are used)");
+  // A language the game ships a table for must have a sound one; any other language simply shows
+  // the authored texts. A table that does not load whole is not used at all: half a table would
+  // mix two languages on one screen.
+  bool shipped = false;
+  for (const char* n : bf::EnumNames<EFIGSLanguage>::names)
+    shipped = shipped || (name == n && name != "None" && name != "English");
+  const std::string path = "Localization/" + name;
+  auto refuse = [&](const std::string& why) {
+    if (shipped) bf::Log::Notice(path + ": " + why + ": the table is not used, the authored texts show");
+    return std::map<std::string, std::string>();
+  };
+  auto asset = bf::Resources::Load<bf::TextAsset>(path);
+  if (!asset) {
+    std::error_code ec;
+    const bool there = std::filesystem::exists(std::filesystem::path(bf::Resources::Root()) / (path + ".csv"), ec);
+    return refuse(there ? "cannot be read" : "missing");
   }
+  bf::CsvResult csv = bf::ParseCsv(asset->text);
+  if (!csv.ok) return refuse("line " + std::to_string(csv.errorLine) + ": " + csv.error);
   for (const bf::CsvRow& row : csv.rows) {
     if (row.size() < 2) continue;
     table[KeyOf(row[0])] = row[1];
   }
+  if (table.empty()) return refuse("empty");
   return table;
 }
 
@@ -81,14 +97,27 @@ const std::map<std::string, std::string>& LocalizedText::Data() {
   if (!_data) {
     GameStatics::Register(&LocalizedText::ResetStatics);
     _data = GetLocalizedData(std::string(bf::Application::SystemLanguage()));
+    _inUse = "English";  // the authored texts
+    if (!_data->empty())
+      _inUse = Language != EFIGSLanguage::None ? std::string(EFIGSLanguageName(Language))
+                                                : std::string(bf::Application::SystemLanguage());
   }
   return *_data;
 }
 
-void LocalizedText::ResetData() { _data.reset(); }
+const std::string& LocalizedText::TableInUse() {
+  Data();
+  return _inUse;
+}
+
+void LocalizedText::ResetData() {
+  _data.reset();
+  _inUse.clear();
+}
 
 void LocalizedText::ResetStatics() {
   _data.reset();
+  _inUse.clear();
   Language = EFIGSLanguage::None;
 }
 

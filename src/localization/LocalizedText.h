@@ -28,8 +28,12 @@ class LocalizedText : public bf::Component {
   static std::string GetLocalizedText(const std::string& defaultText, const std::string& value);
   // This run's table, built on first use from the device language (or Language when forced).
   static const std::map<std::string, std::string>& Data();
+  // The language of the table in use: "English" when the authored texts show (a language without a
+  // table, or one whose table is missing, empty or damaged).
+  static const std::string& TableInUse();
   // The table of the language named file: keys are the unique ids of the white-space-free
-  // sources. Empty when the language has no table.
+  // sources. Empty when the language has no table, or when the table of a shipped language is
+  // missing, empty or damaged (one line naming it; none of it is used).
   static std::map<std::string, std::string> GetLocalizedData(const std::string& file);
   // input without any white-space character (Unicode's, not only ASCII's).
   static std::string RemoveWhitespace(std::string_view input);
@@ -47,6 +51,7 @@ class LocalizedText : public bf::Component {
 
  private:
   static std::optional<std::map<std::string, std::string>> _data;
+  static std::string _inUse;
   bf::Ref<bf::Label> _text;
 };
 

@@ -58,7 +58,8 @@ void ShopManager::Build() {
     ui->UpdateEquiped();
     return ui;
   };
-  for (const Item& item : listItem) addButton(item);
+  for (const Item& item : listItem)
+    if (item) addButton(item);
   if (dailySkin)
     if (ItemShopUI* ui = addButton(dailySkin)) ui->isDailyItem = true;
 
@@ -198,7 +199,9 @@ void ShopManager::ApplyItem(const Item& itemData) {
 ShopManager::Item ShopManager::GetItemByName(const std::string& name) const {
   for (const Item& item : listItem)
     if (item && item->name == name) return item;
-  return listItem.empty() ? nullptr : listItem.front();
+  for (const Item& item : listItem)
+    if (item) return item;
+  return nullptr;
 }
 
 bool ShopManager::CheckUnlockItem(int v) const { return GetUnlockItem(v) != nullptr; }

@@ -32,6 +32,9 @@ void RegisterShopTypes() {
       .Field("model", &I::model)
       .Field("material", &I::material)
       .Field("hat", &I::hat);
+  // An item whose file does not load is left out of the shop (its slot stays, so the owned list
+  // keeps matching the other items).
+  bf::TypeRegistry::SetStandIn<CustomisationItem>([](const std::string&) { return std::shared_ptr<CustomisationItem>(); });
   using S = ShopManager;
   bf::TypeRegistry::RegisterComponent<ShopManager>("ShopManager")
       .Field("listItem", &S::listItem)

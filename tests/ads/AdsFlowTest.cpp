@@ -225,6 +225,72 @@ TEST_F(AdsFlowTest, AllowedInterstitialShowsAndRestartsThePacing) {
   ASSERT_TRUE(StepUntil([&] { return closed == 1; }, 200)) << "a finished interstitial closes by itself";
 }
 
+TEST_F(AdsFlowTest, AnInterstitialThatFailsToDisplayClosesReportsItsErrorAndIsRequestedAgainAtOnce) {
+  TandrelAdsManager* ads = Start();
+  bf::AdNetwork::Settings().displayFailureRate = 1.0;
+  TandrelAdsManager::NumberOfGamesPlayedSinceLastAd = 2;
+  int closed = 0;
+  TandrelAdsManager::OnInterstitialClosed.Add([&] { ++closed; });
+  const size_t requestsBefore = Requests("interstitial");
+  ads->ShowInterstitial("");
+  Step(2);
+  EXPECT_EQ(closed, 1) << "a caller waiting for the interstitial carries on";
+  EXPECT_EQ(bf::AdNetwork::AdOnScreen(), bf::FullScreenAd::None);
+  ASSERT_EQ(bf::AdNetwork::Events().Named("display_failed").size(), 1u);
+  // Reported as a load failure of an interstitial, with the network's error code.
+  const auto failures = bf::CloudAnalytics::Events().Named("Ad_loaded_failed");
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(Param(failures[0], "Ad_type"), "Interstitial");
+  EXPECT_EQ(Param(failures[0], "Ad_error"),
+            std::to_string(bf::AdNetwork::Events().Named("display_failed")[0]["error"].get<int>()));
+  EXPECT_EQ(Cloud("Fullscreen_displayed"), 0u);
+  EXPECT_EQ(ads->InterstitialAdImpression(), 0) << "nothing was seen";
+  EXPECT_EQ(TandrelAdsManager::NumberOfGamesPlayedSinceLastAd, 2) << "the pacing does not restart";
+  EXPECT_EQ(Requests("interstitial"), requestsBefore + 1) << "a new one is requested at once";
+  bf::AdNetwork::Settings().displayFailureRate = 0.0;
+  ASSERT_TRUE(StepUntil([ads] { return ads->IsInterstitialReady(); }, 120));
+  ads->ShowInterstitial("");
+  Step(2);
+  EXPECT_EQ(bf::AdNetwork::AdOnScreen(), bf::FullScreenAd::Interstitial) << "the next one shows";
+}
+
+TEST_F(AdsFlowTest, WithInterstitialsOnEachKindRetriesItsFailedLoadsEveryTwoSeconds) {
+  bf::AdNetwork::Settings().fillRate = 0.0;
+  TandrelAdsManager* ads = TandrelAdsManager::Instance();
+  ads->LoadBannerAdOnInit = false;
+  ads->Initialize();
+  ASSERT_TRUE(StepUntil([] { return Requests("interstitial") == 1 && Requests("rewarded") == 1; }, 120));
+  Step(60 * 9);
+  for (const char* kind : {"interstitial", "rewarded"}) {
+    SCOPED_TRACE(kind);
+    std::vector<double> requests, failures;
+    for (auto& e : bf::AdNetwork::Events().Named("request"))
+      if (e["kind"] == kind) requests.push_back(e["t"].get<double>());
+    for (auto& e : bf::AdNetwork::Events().Named("load_failed"))
+      if (e["kind"] == kind) failures.push_back(e["t"].get<double>());
+    ASSERT_GE(failures.size(), 3u);
+    ASSERT_GE(requests.size(), failures.size());
+    for (size_t i = 0; i + 1 < requests.size() && i < failures.size(); ++i)
+      EXPECT_NEAR(requests[i + 1] - failures[i], 2.0, 1.0 / 30.0) << "retry " << i << ": the same delay each time";
+  }
+  size_t interstitialFailures = 0;
+  for (auto& e : bf::CloudAnalytics::Events().Named("Ad_loaded_failed"))
+    if (Param(e, "Ad_type") == "Interstitial") ++interstitialFailures;
+  size_t networkFailures = 0;
+  for (auto& e : bf::AdNetwork::Events().Named("load_failed"))
+    if (e["kind"] == "interstitial") ++networkFailures;
+  EXPECT_EQ(interstitialFailures, networkFailures) << "each failure reported once";
+  // Nothing ever loaded: an interstitial moment ends at once with a miss, and the retries go on.
+  TandrelAdsManager::NumberOfGamesPlayedSinceLastAd = 5;
+  int closed = 0;
+  TandrelAdsManager::OnInterstitialClosed.Add([&] { ++closed; });
+  ads->ShowInterstitial("");
+  EXPECT_EQ(closed, 1);
+  const size_t before = Requests("interstitial");
+  Step(60 * 3);
+  EXPECT_GT(Requests("interstitial"), before);
+}
+
 }  // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 #include "analytics/TandrelAnalyticsManager.h"
 #include "boot/GameTestFixture.h"
 #include "boot/TandrelGameloader.h"
+#include "level/LevelManager.h"
 #include "persistence/PlayerDataManager.h"
 
 namespace {
@@ -114,6 +115,20 @@ TEST_F(AnalyticsEventsTest, LevelEndReportsTheWalletWithTheBonusAndTheTenthLevel
     EXPECT_EQ(p[5]["value"], c.victory ? 170 : 120);
     EXPECT_TRUE(p[6]["value"].is_number_float());
   }
+}
+
+TEST_F(AnalyticsEventsTest, TheWalletCountsCoinsPickedUpInFlightOnce) {
+  BecomeReady();
+  // 8 coins picked up in flight are in the purse already; the win pays 28: those 8 and 20 more.
+  LevelManager* lm = LevelManager::Instance();
+  lm->StopAllSequences();
+  lm->coinCollected = 8;
+  PlayerDataManager::playerData().currencyCount = 8;
+  manager->TrackLeveEnd(true, 28);
+  EXPECT_EQ(bf::CloudAnalytics::Events().Named("Level_end").back()["parameters"][5]["value"], 28);
+  // A game over pays nothing more: the purse as it is.
+  manager->TrackLeveEnd(false, 0);
+  EXPECT_EQ(bf::CloudAnalytics::Events().Named("Level_end").back()["parameters"][5]["value"], 8);
 }
 
 TEST_F(AnalyticsEventsTest, LevelEndDurationIsThePlayTimeSinceTheLevelStarted) {

@@ -49,7 +49,7 @@ TEST(LanguageE2ETest, HomeScreenInTheEmulatedLanguage) {
   const Case cases[] = {
       {"French", "French", "TOUCHE POUR JOUER", "Niveau 1"},
       {"de_DE.UTF-8", "German", "TIPPEN ZUM SPIELEN", "Level 1"},
-      {"japanese", "Japanese", "TAP TO PLAY", "Level 1"},  // no table: the authored texts
+      {"japanese", "English", "TAP TO PLAY", "Level 1"},  // no table: the authored texts
   };
   for (const Case& c : cases) {
     TempFolder dir;
@@ -69,7 +69,7 @@ TEST(LanguageE2ETest, DeviceLanguageFromTheLocale) {
   const Case cases[] = {
       {"de_DE.UTF-8", "German", "TIPPEN ZUM SPIELEN"},
       {"es_ES.UTF-8", "Spanish", "TOCA PARA JUGAR"},
-      {"../../etc", "Unknown", "TAP TO PLAY"},
+      {"../../etc", "English", "TAP TO PLAY"},
   };
   for (const Case& c : cases) {
     Locale locale(c.lang);

@@ -192,32 +192,56 @@ TEST(ReplayE2ETest, AReplayStartsAtTheRecordedClock) {
   EXPECT_EQ(replayed["DateOfInstall"].get<std::string>().rfind("2024-03-0", 0), 0u) << replayed["DateOfInstall"];
 }
 
-TEST(ReplayE2ETest, BadRecordingsAreRefused) {
+TEST(ReplayE2ETest, BadRecordingsAreRefusedNamingTheFault) {
   TempFolder dir;
+  const std::string ok = "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960 ";
   struct Case {
     const char* what;
-    const char* text;
+    std::string text;
+    const char* says;
   };
   const Case cases[] = {
-      {"no header", "1.0 tap 0.5 0.5\n"},
-      {"bad seed", "# balloon-flight recording version=1 seed=x level=1 platform=android window=540x960 step=fixed\n"},
-      {"missing window",
-       "# balloon-flight recording version=1 seed=1 level=1 platform=android step=fixed\n"},
-      {"variable step without frame times",
-       "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960 step=variable\n"
-       "2.0 quit\n"},
-      {"bad clock",
-       "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960 step=fixed clock=-5\n"},
-      {"bad line", "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960 step=fixed\n"
-                   "1.0 frame -2\n"},
-      {"frame over a week", "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960 "
-                            "step=variable\n0 frame 604801\n"},
+      {"no header", "1.0 tap 0.5 0.5\n", "not a recording"},
+      {"bad seed", "# balloon-flight recording version=1 seed=x level=1 platform=android window=540x960 step=fixed\n",
+       "bad seed=x"},
+      {"missing window", "# balloon-flight recording version=1 seed=1 level=1 platform=android step=fixed\n",
+       "needs version, seed, level, platform, window and step"},
+      {"variable step without frame times", ok + "step=variable\n2.0 quit\n",
+       "a variable-step recording without its frame times"},
+      {"bad clock", ok + "step=fixed clock=-5\n", "bad clock=-5"},
+      {"bad line", ok + "step=fixed\n1.0 frame -2\n", "bad.txt:2: frame needs a duration"},
+      {"frame over a week", ok + "step=variable\n0 frame 604801\n", "bad.txt:2: frame needs a duration"},
+      // Numbers out of their range, NaN, the infinities and trailing text.
+      {"seed below 0", ok.substr(0, ok.find("seed=")) + "seed=-1 level=1 platform=android window=540x960 step=fixed\n",
+       "bad seed=-1"},
+      {"seed of 2^64",
+       ok.substr(0, ok.find("seed=")) + "seed=18446744073709551616 level=1 platform=android window=540x960 step=fixed\n",
+       "bad seed=18446744073709551616"},
+      {"seed with text", ok.substr(0, ok.find("seed=")) + "seed=5x level=1 platform=android window=540x960 step=fixed\n",
+       "bad seed=5x"},
+      {"level -1", "# balloon-flight recording version=1 seed=1 level=-1 platform=android window=540x960 step=fixed\n",
+       "bad level=-1"},
+      {"level nan", "# balloon-flight recording version=1 seed=1 level=nan platform=android window=540x960 step=fixed\n",
+       "bad level=nan"},
+      {"clock past 2200", ok + "step=fixed clock=9223372036854775807\n", "bad clock=9223372036854775807"},
+      {"clock inf", ok + "step=fixed clock=inf\n", "bad clock=inf"},
+      {"window with text", "# balloon-flight recording version=1 seed=1 level=1 platform=android window=540x960junk "
+                           "step=fixed\n",
+       "bad window=540x960junk"},
+      {"window too small", "# balloon-flight recording version=1 seed=1 level=1 platform=android window=10x960 "
+                           "step=fixed\n",
+       "bad window=10x960"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RunResult r = RunGame({"--headless", "--replay", dir.Write("bad.txt", c.text), "--data-dir", (dir / "d").string()});
     EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
   }
-  RunResult both = RunGame({"--headless", "--replay", dir.Write("ok.txt", "x"), "--autoplay"});
+  // A sound recording, so that only the conflict can be what is refused.
+  const std::string good = dir.Write("ok.txt", ok + "step=fixed\n2 quit\n");
+  ASSERT_EQ(RunGame({"--headless", "--replay", good, "--data-dir", (dir / "g").string()}).exitCode, 0);
+  RunResult both = RunGame({"--headless", "--replay", good, "--autoplay"});
   EXPECT_EQ(both.exitCode, 2) << "the bot would add its own taps";
+  EXPECT_NE(both.output.find("leave out --input and --autoplay"), std::string::npos) << both.output;
 }

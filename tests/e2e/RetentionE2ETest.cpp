@@ -133,6 +133,22 @@ TEST(RetentionE2ETest, ReportCountsMalformedLinesAndGoesOn) {
   EXPECT_NE(report.output.find("      1      1     1    0     40"), std::string::npos) << report.output;
 
   EXPECT_EQ(RunProgram(BF_REPORT_TOOL, {(dir / "missing").string()}).exitCode, 2);
+
+  // A log that is a folder, or a link, is skipped with one warning; the rest is still reported.
+  TempFolder odd;
+  std::filesystem::create_directory(odd / "analytics_cloud.jsonl");
+  std::filesystem::create_symlink("/etc/passwd", odd / "analytics_attribution.jsonl");
+  { std::ofstream(odd / "analytics_attribution.jsonl.prev"); }
+  std::filesystem::resize_file(odd / "analytics_attribution.jsonl.prev", 200u << 20);  // sparse
+  RunResult skipped = RunProgram(BF_REPORT_TOOL, {odd.Path().string()});
+  EXPECT_EQ(skipped.exitCode, 0) << skipped.output;
+  EXPECT_EQ(skipped.output.find("Traceback"), std::string::npos) << skipped.output;
+  EXPECT_NE(skipped.output.find("analytics_cloud.jsonl is not a regular file, skipped"), std::string::npos)
+      << skipped.output;
+  EXPECT_NE(skipped.output.find("analytics_attribution.jsonl is not a regular file, skipped"), std::string::npos)
+      << skipped.output;
+  EXPECT_NE(skipped.output.find("analytics_attribution.jsonl.prev is larger than 64 MB"), std::string::npos) << skipped.output;
+  EXPECT_NE(skipped.output.find("Levels (0)"), std::string::npos) << skipped.output;
 }
 
 // Whether a local date-time lies in one of the daytime windows of its day of the week.

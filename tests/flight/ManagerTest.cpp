@@ -141,6 +141,29 @@ TEST_F(Manager, ReviveRestoresPlayWithThreeBalloonsOnDifferentBodies) {
   EXPECT_NEAR(glm::distance(manager->GetPlayerHips()->GetTransform().Position(), marker), 0.0f, 1e-4f);
 }
 
+TEST_F(Manager, ARevivedRunIsReportedAsARunOfItsOwnAndARetryStartsClean) {
+  TandrelAnalyticsManager::CloudAnalyticsReady = true;
+  auto count = [](const char* name) { return bf::CloudAnalytics::Events().Named(name).size(); };
+  const size_t starts = count("Level_start");
+  AddBalloons(2);
+  manager->GameOver();
+  StepSeconds(2.1f);
+  manager->templistBodypart = manager->listBodypart;
+  manager->Revive();
+  EXPECT_EQ(count("Level_start"), starts + 1) << "the revived run opens with its own start";
+  manager->GameOver();
+  auto ends = bf::CloudAnalytics::Events().Named("Level_end");
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_EQ(ends[0]["parameters"][3]["value"], "False");
+  EXPECT_EQ(ends[1]["parameters"][3]["value"], "True") << "the end after the revive";
+
+  // A retry after the revive is a fresh attempt: no revive in it.
+  StepSeconds(2.1f);
+  level->ResetLevel(true);
+  EXPECT_FALSE(level->usedRevive);
+  TandrelAnalyticsManager::ResetSharedStatics();
+}
+
 TEST_F(Manager, DrawBagsCoverTheirListBeforeRepeating) {
   std::set<bf::Rigidbody*> seen;
   for (int i = 0; i < 6; ++i) seen.insert(manager->GetRandomBodypart());

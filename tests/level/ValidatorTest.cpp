@@ -43,10 +43,13 @@ GTEST_TEST(LevelValidator, ReportsEachBrokenRule) {
       "Levels/Hangs Hangs/LowColumn: hangs down to y 12",
       "Levels/Hangs Hangs/WideSlab: hangs into the cruising line 8",
       "Levels/Hangs Hangs/Bare: kill zone with nothing to see",
+      "Shop/Items/Cursed: price must be a whole number from 0 to 1000000, not -250",
+      "GlobalGameConfig: RewardForPostBeginnerLevels must be a whole number from 0 to 1000000, not -50",
   };
   for (const char* e : expected) EXPECT_NE(r.out.find(e), std::string::npos) << e << "\n" << r.out;
   EXPECT_EQ(r.out.find("Levels/Good"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("HighSaw"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Popper"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("8 errors"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Shop/Items/Fine"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("10 errors"), std::string::npos) << r.out;
 }

@@ -115,6 +115,44 @@ TEST_F(LocalizedTextTest, LanguageWithoutTableKeepsTheAuthoredTexts) {
   EXPECT_TRUE(l->GameObject().GetComponent<LocalizedText>()->isLocalized);
 }
 
+TEST_F(LocalizedTextTest, ATableThatDoesNotLoadWholeIsNotUsedAtAll) {
+  // Spanish is damaged after its first row, Italian is empty; neither may mix into the authored
+  // texts. (A missing table of a shipped language: German, removed below.)
+  Write("Localization/Spanish.csv", "English,Spanish\nTAP TO PLAY,TOCA PARA JUGAR\n\"Shop,Tienda\n");
+  Write("Localization/Italian.csv", "");
+  struct Case {
+    const char* language;
+    const char* says;  // nullptr: no line
+    const char* inUse;
+    const char* tap;
+  };
+  const Case cases[] = {
+      {"Spanish", "Localization/Spanish: line 3: ", "English", "TAP TO PLAY"},
+      {"Italian", "Localization/Italian: empty: the table is not used, the authored texts show", "English",
+       "TAP TO PLAY"},
+      {"German", "Localization/German: missing: the table is not used, the authored texts show", "English",
+       "TAP TO PLAY"},
+      {"Japanese", nullptr, "English", "TAP TO PLAY"},  // no table by design: nothing to say
+      {"French", nullptr, "French", "TOUCHE POUR JOUER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    if (std::string(c.language) == "German") std::filesystem::remove(assets / "Localization/German.csv");
+    bf::Resources::SetRoot(assets.string());
+    Restart();
+    UseLanguage(c.language);
+    bf::LogCapture log;
+    EXPECT_EQ(LocalizedText::GetLocalizedText("TAP TO PLAY"), c.tap);
+    EXPECT_EQ(LocalizedText::TableInUse(), c.inUse);
+    if (c.says) {
+      EXPECT_EQ(log.Count(c.says), 1) << (log.Lines().empty() ? "" : log.Lines().back());
+      EXPECT_EQ(log.Count("the table is not used, the authored texts show"), 1);
+    } else {
+      EXPECT_EQ(log.Count("the table is not used"), 0);
+    }
+  }
+}
+
 TEST_F(LocalizedTextTest, LabelIsTranslatedOnceAtItsFirstEnablingWithText) {
   UseLanguage("French");
   bf::Label* l = MakeLabel("");

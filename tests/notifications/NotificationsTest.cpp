@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
+#include <iomanip>
+#include <optional>
 #include <set>
 
 #include "boot/GameTestFixture.h"
@@ -80,6 +83,101 @@ TEST_F(NotificationsTest, IntervalsRoundHalvesToTheEvenSecond) {
     const int s = Config({}).GetAdjustedSeconds(24 * 3600.0f);
     EXPECT_EQ(s % 2, 0) << s;
   }
+}
+
+// The zone of one scope, as the player's device would have it.
+class ScopedZone {
+ public:
+  explicit ScopedZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) previous_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ScopedZone() {
+    if (previous_)
+      setenv("TZ", previous_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+std::tm LocalOf(std::time_t t) {
+  std::tm local{};
+  localtime_r(&t, &local);
+  return local;
+}
+
+// The window a local moment lies in, as minutes after midnight [from, to); {-1, -1} outside all.
+std::pair<int, int> WindowOf(const std::tm& t) {
+  const int minute = t.tm_hour * 60 + t.tm_min;
+  if (t.tm_wday == 0 || t.tm_wday == 6) return minute >= 600 && minute < 1320 ? std::pair(600, 1320) : std::pair(-1, -1);
+  for (auto w : {std::pair(450, 570), std::pair(720, 840), std::pair(1080, 1320)})
+    if (minute >= w.first && minute < w.second) return w;
+  return {-1, -1};
+}
+
+TEST_F(NotificationsTest, RemindersStayInTheirWindowsAcrossDaylightSavingChanges) {
+  struct Change {
+    const char* zone;
+    int month, day;  // the Sunday of the change, 2027
+  };
+  const Change changes[] = {
+      {"Europe/Berlin", 3, 28}, {"Europe/Berlin", 10, 31}, {"America/New_York", 3, 14}, {"America/New_York", 11, 7}};
+  for (const Change& c : changes) {
+    ScopedZone zone(c.zone);
+    SCOPED_TRACE(std::string(c.zone) + " 2027-" + std::to_string(c.month) + "-" + std::to_string(c.day));
+    // Starts every 37 minutes through the week before the change, 0.7 s past their second, so
+    // that the nominal times sweep every part of every window.
+    const auto first = gametest::LocalTime(2027, c.month, c.day - 7, 0, 0) + milliseconds(700);
+    int checked = 0;
+    for (int k = 0; k < 7 * 24 * 60 / 37; ++k) {
+      const auto now = first + std::chrono::minutes(37 * k);
+      bf::WallClock::Set(now);
+      bf::Random::InitState(static_cast<uint64_t>(k + 1));
+      const double nowUnix = std::chrono::duration<double>(now.time_since_epoch()).count();
+      for (int hours : {24, 72, 168}) {
+        const int s = Config({}).GetAdjustedSeconds(static_cast<float>(hours) * 3600.0f);
+        const double dueUnix = nowUnix + s;
+        const std::time_t due = static_cast<std::time_t>(std::llround(dueUnix));
+        const std::tm local = LocalOf(due);
+        ASSERT_NE(WindowOf(local).first, -1) << "start " << k << " + " << hours << " h: due at local "
+                                             << std::put_time(&local, "%a %F %T");
+        EXPECT_EQ(local.tm_sec, 0) << "on a whole minute";
+        // The window is the one nearest the nominal moment, on the nominal moment's local day.
+        const std::tm nominal = LocalOf(static_cast<std::time_t>(nowUnix) + hours * 3600);
+        EXPECT_EQ(local.tm_yday, nominal.tm_yday) << "start " << k << " + " << hours << " h";
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 800);
+  }
+}
+
+TEST_F(NotificationsTest, TheExampleWeekInBerlinAndItsStoredDueTime) {
+  ScopedZone zone("Europe/Berlin");
+  // Mon 25 Oct 2027 16:38:00.7 CEST; the clocks go back on Sunday 31 Oct. 168 h of real time on is
+  // Mon 1 Nov 15:38 CET: nearest 14:00, so the 12:00-14:00 window of that Monday.
+  bf::WallClock::Set(gametest::LocalTime(2027, 10, 25, 16, 38) + milliseconds(700));
+  std::set<int> minutes;
+  for (int seed = 1; seed <= 40; ++seed) {
+    bf::Random::InitState(static_cast<uint64_t>(seed));
+    auto config = Config({{"a week on", 168}});
+    config.ScheduleLocalNotifications();
+    const auto pending = bf::LocalNotifications::Pending();
+    ASSERT_EQ(pending.size(), 1u);
+    const std::string& due = pending[0].dueLocal;
+    EXPECT_EQ(due.substr(0, 11), "2027-11-01T") << due;
+    EXPECT_GE(due.substr(11), "12:00:00") << due;
+    EXPECT_LT(due.substr(11), "14:00:00") << due;
+    EXPECT_EQ(due.substr(17), "00") << due << ": never a second before its minute";
+    EXPECT_EQ(pending[0].dueUnix % 60, 0) << due;
+    minutes.insert(std::stoi(due.substr(11, 2)) * 60 + std::stoi(due.substr(14, 2)));
+  }
+  EXPECT_GT(minutes.size(), 10u);
 }
 
 TEST_F(NotificationsTest, ScheduleReplacesTheRemindersWithLocalisedDaytimeOnes) {

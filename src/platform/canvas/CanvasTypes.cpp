@@ -60,6 +60,8 @@ void FieldCodec<std::shared_ptr<Sprite>>::Read(const Json& j, std::shared_ptr<Sp
   }
   if (!j.is_string()) c.Fail("expected a sprite path");
   v = Sprites::Load(j.get<std::string>());
+  // A picture that does not load (Sprites::Load said which, in one line) shows as a placeholder.
+  if (!v && c.allowStandIns) v = Sprites::Missing(j.get<std::string>());
   if (!v) c.Fail("cannot load sprite \"" + j.get<std::string>() + "\"");
 }
 

@@ -171,6 +171,24 @@ std::shared_ptr<Sprite> Sprites::Ring() { return Load("Generated/Ring"); }
 std::shared_ptr<Sprite> Sprites::Coin() { return Load("Generated/Coin"); }
 std::shared_ptr<Sprite> Sprites::Gradient() { return Load("Generated/Gradient"); }
 std::shared_ptr<Sprite> Sprites::Star() { return Load("Generated/Star"); }
+std::shared_ptr<Sprite> Sprites::Missing(const std::string& path) {
+  // A magenta and black checkerboard: nothing drawn on purpose looks like it.
+  auto img = std::make_shared<Image>();
+  img->width = img->height = 64;
+  img->rgba.resize(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool on = ((x / 16) + (y / 16)) % 2 == 0;
+      uint8_t* p = &img->rgba[static_cast<size_t>(y * 64 + x) * 4];
+      p[0] = on ? 255 : 30;
+      p[1] = 0;
+      p[2] = on ? 255 : 30;
+      p[3] = 255;
+    }
+  img->name = "missing " + path;
+  return FromImage(img, path);  // keeps the path, so the data still names the picture it wants
+}
+
 void Sprites::ClearCache() { Cache().clear(); }
 
 }  // namespace bf

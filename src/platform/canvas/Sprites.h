@@ -28,6 +28,8 @@ class Sprites {
   static std::shared_ptr<Sprite> Gradient();
   static std::shared_ptr<Sprite> Star();
 
+  // The placeholder shown for a picture that does not load (path: the one wanted).
+  static std::shared_ptr<Sprite> Missing(const std::string& path);
   static void ClearCache();
 };
 

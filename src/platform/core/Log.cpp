@@ -1,6 +1,8 @@
 #include "platform/core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -11,6 +13,7 @@ struct LogState {
   bool enabled = true;
   bool echo = true;
   FILE* file = nullptr;
+  std::string fileError;
   std::map<int, Log::Listener> listeners;
   int nextId = 1;
   int errors = 0;
@@ -28,7 +31,9 @@ const char* Prefix(LogLevel l) {
 }
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view text) { Write(level, text, false); }
+
+void Log::Write(LogLevel level, std::string_view text, bool evenWhenOff) {
   auto& s = State();
   std::map<int, Listener> listeners;
   {
@@ -36,10 +41,15 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (level == LogLevel::Error) s.errors++;
     // The file asked for by name keeps every line; the switch quiets the terminal and listeners.
     if (s.file) {
-      std::fprintf(s.file, "%s%.*s\n", Prefix(level), (int)text.size(), text.data());
-      std::fflush(s.file);
+      const bool ok = std::fprintf(s.file, "%s%.*s\n", Prefix(level), (int)text.size(), text.data()) >= 0 &&
+                      std::fflush(s.file) == 0;
+      if (!ok) {
+        s.fileError = std::strerror(errno);
+        std::fclose(s.file);
+        s.file = nullptr;
+      }
     }
-    if (!s.enabled && level != LogLevel::Error) return;
+    if (!s.enabled && level != LogLevel::Error && !evenWhenOff) return;
     if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), (int)text.size(), text.data());
     listeners = s.listeners;
   }
@@ -54,15 +64,23 @@ bool Log::OpenFile(const std::string& path) {
   auto& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.file) std::fclose(s.file);
+  s.fileError.clear();
   s.file = std::fopen(path.c_str(), "w");
+  if (!s.file) s.fileError = std::strerror(errno);
   return s.file != nullptr;
 }
 
 void Log::CloseFile() {
   auto& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.file) std::fclose(s.file);
+  if (s.file && std::fclose(s.file) != 0 && s.fileError.empty()) s.fileError = std::strerror(errno);
   s.file = nullptr;
+}
+
+std::string Log::FileError() {
+  auto& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.fileError;
 }
 
 int Log::AddListener(Listener l) {

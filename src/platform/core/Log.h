@@ -18,11 +18,18 @@ class Log {
   static void Info(std::string_view text) { Write(LogLevel::Info, text); }
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+  // A warning the player must see: on the terminal even while the switch is off, yet not an error
+  // (a skipped log, a refused file in the data folder).
+  static void Notice(std::string_view text) { Write(LogLevel::Warning, text, true); }
+  static void Write(LogLevel level, std::string_view text, bool evenWhenOff);
 
   static void SetEnabled(bool on);
   static bool Enabled();
   static bool OpenFile(const std::string& path);
   static void CloseFile();
+  // Why the log file stopped taking lines (a full disk, a closed device), empty while it takes
+  // them. The first failure is kept; the file is written to no more.
+  static std::string FileError();
   static void SetEcho(bool toStderr);
 
   using Listener = std::function<void(LogLevel, std::string_view)>;

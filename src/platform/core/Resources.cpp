@@ -156,7 +156,9 @@ std::shared_ptr<Asset> Resources::LoadFile(const std::string& path, const std::s
       const FieldInfo* f = t->FindField(key);
       ctx.Push(key);
       if (!f) ctx.Fail("unknown field of " + t->name);
+      ctx.allowStandIns = !f->essential;
       f->read(asset.get(), value, ctx);
+      ctx.allowStandIns = true;
       ctx.Pop();
     }
     ctx.RunDeferred();

@@ -44,6 +44,9 @@ class Resources {
   static std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path);
 
   std::shared_ptr<Asset> LoadAsset(const std::string& path, std::string* error = nullptr);
+  // Serves `asset` for `path` from now on (a stand-in for an asset that did not load, so that its
+  // failure is told once).
+  void Adopt(const std::string& path, std::shared_ptr<Asset> asset) { cache_[path] = std::move(asset); }
   std::vector<std::shared_ptr<Asset>> LoadFolder(const std::string& folder);
   std::shared_ptr<ResourceRequest> RequestAsync(const std::string& path);
   // Completes the requests of this frame; called by the world at the end of each frame.

@@ -16,7 +16,9 @@ void ReadComponentFields(Object* target, const TypeInfo& t, const Json& entry, L
     const FieldInfo* f = t.FindField(key);
     ctx.Push(key);
     if (!f) ctx.Fail("unknown field \"" + key + "\" of " + t.name);
+    ctx.allowStandIns = !f->essential;
     f->read(target, value, ctx);
+    ctx.allowStandIns = true;
     ctx.Pop();
   }
 }

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <typeindex>
 
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/SceneFile.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
@@ -151,6 +155,37 @@ void FieldCodec<Vec4>::Read(const Json& j, Vec4& v, LoadContext& c) {
     c.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
   }
   ReadFloats(j, &v[0], 4, c);
+}
+
+namespace {
+std::map<std::type_index, TypeRegistry::StandIn>& StandIns() {
+  static std::map<std::type_index, TypeRegistry::StandIn> m;
+  return m;
+}
+}  // namespace
+
+TypeInfo& TypeInfo::Essential() {
+  if (!fields.empty()) fields.back().essential = true;
+  return *this;
+}
+
+void TypeRegistry::SetStandIn(const std::type_info& type, StandIn make) { StandIns()[std::type_index(type)] = std::move(make); }
+
+const TypeRegistry::StandIn* TypeRegistry::FindStandIn(const std::type_info& type) {
+  auto it = StandIns().find(std::type_index(type));
+  return it == StandIns().end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<Asset> LoadAssetOrStandIn(const std::string& path, const std::type_info& type, LoadContext& ctx) {
+  std::string error;
+  if (auto a = World::Current().GetResources().LoadAsset(path, &error)) return a;
+  const TypeRegistry::StandIn* standIn = ctx.allowStandIns ? TypeRegistry::FindStandIn(type) : nullptr;
+  if (!standIn) ctx.Fail("cannot load resource \"" + path + "\": " + error);
+  auto made = (*standIn)(path);
+  if (made) World::Current().GetResources().Adopt(path, made);
+  Log::Error(OneLineText(ctx.File() + ": " + ctx.Location() + ": cannot load resource \"" + path + "\": " + error) +
+             (made ? "; a placeholder stands in" : "; left out"));
+  return made;
 }
 
 std::shared_ptr<Asset> LoadAssetForField(const std::string& path, LoadContext& ctx) {

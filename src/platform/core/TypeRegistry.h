@@ -34,6 +34,7 @@ struct FieldInfo {
   std::function<void(Object*, const Json&, LoadContext&)> read;
   std::function<Json(const Object*)> write;
   std::function<void(Object*, const RemapMap&)> remap;  // may be empty
+  bool essential = false;  // an asset the game cannot run without: never a stand-in
 };
 
 // Name, factory and field table of a component or asset type.
@@ -60,6 +61,9 @@ class TypeInfo {
     AddField(std::move(f));
     return *this;
   }
+  // Marks the field added last as essential: when its asset does not load, the file fails to load
+  // instead of taking a stand-in.
+  TypeInfo& Essential();
   // Takes over the fields of an already registered base type.
   TypeInfo& Base(const std::string& baseName);
   const FieldInfo* FindField(std::string_view n) const;
@@ -95,6 +99,18 @@ class TypeRegistry {
   static void RemapReferences(Component& c, const RemapMap& map);
   static std::vector<std::string> Names();
 
+  // What an asset-valued field of type T gets when its asset does not load. Without a stand-in the
+  // asset is essential and the file naming it fails to load; with one, one damaged asset does not
+  // take the whole scene down: the field gets the stand-in (a visible placeholder, or null for
+  // "left out") and the failure is one error line naming the asset.
+  using StandIn = std::function<std::shared_ptr<Asset>(const std::string& path)>;
+  template <typename T>
+  static void SetStandIn(StandIn make) {
+    SetStandIn(typeid(T), std::move(make));
+  }
+  static void SetStandIn(const std::type_info& type, StandIn make);
+  static const StandIn* FindStandIn(const std::type_info& type);
+
  private:
   static TypeInfo& Add(const std::string& name, const std::type_info& type);
 };
@@ -115,6 +131,9 @@ class LoadContext {
   void RunDeferred();
   SceneObject* ResolvePath(const std::string& path) const;
   std::vector<SceneObject*> roots;
+  // Off while reading a field that handles a failed asset itself (a level pool leaves the level
+  // out instead of taking a placeholder).
+  bool allowStandIns = true;
 
  private:
   std::string file_;
@@ -124,6 +143,9 @@ class LoadContext {
 
 // Loads an asset by resource path for asset-valued fields.
 std::shared_ptr<Asset> LoadAssetForField(const std::string& path, LoadContext& ctx);
+// The same for a field of the given asset type: a failed asset that has a stand-in (and while
+// ctx allows them) is one error line and the stand-in, which may be null.
+std::shared_ptr<Asset> LoadAssetOrStandIn(const std::string& path, const std::type_info& type, LoadContext& ctx);
 
 // ---- codecs -------------------------------------------------------------------------------
 
@@ -306,9 +328,9 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
       return;
     }
     if (!j.is_string()) c.Fail("expected a resource path");
-    auto a = LoadAssetForField(j.get<std::string>(), c);
+    auto a = LoadAssetOrStandIn(j.get<std::string>(), typeid(T), c);
     v = std::dynamic_pointer_cast<T>(a);
-    if (!v) c.Fail("resource \"" + j.get<std::string>() + "\" has the wrong type");
+    if (!v && a) c.Fail("resource \"" + j.get<std::string>() + "\" has the wrong type");
   }
   static Json Write(const std::shared_ptr<T>& v) { return v ? Json(v->ResourcePath()) : Json(nullptr); }
 };

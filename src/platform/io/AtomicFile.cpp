@@ -110,8 +110,16 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
   if (path.filename().empty()) return fail(AtomicFileStep::Open, "no file name");
 
   if (injected(AtomicFileStep::Open)) return fail(AtomicFileStep::Open, injectedWhy);
-  FilePtr file(std::fopen(temp.c_str(), "wb"));
-  if (!file) return fail(AtomicFileStep::Open, temp.string() + ": " + ErrnoText(errno));
+  // A stale temporary file, or a link planted in its place, is removed first (unlinking a link
+  // leaves its target alone); the new one must be ours: created here, never followed.
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  FilePtr file(fd >= 0 ? ::fdopen(fd, "wb") : nullptr);
+  if (!file) {
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    return fail(AtomicFileStep::Open, temp.string() + ": " + ErrnoText(err));
+  }
 
   auto abandon = [&](AtomicFileStep step, const std::string& why) {
     file.reset();

@@ -11,6 +11,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextLabel3D.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/World.h"
 
 namespace bf {
 
@@ -45,7 +47,47 @@ struct FieldCodec<ParticleBurst> {
   static Json Write(const ParticleBurst& v) { return Json{{"time", v.time}, {"count", v.count}}; }
 };
 
+namespace {
+
+// What shows in place of a material, mesh or template that does not load: unmistakably magenta,
+// so that the damage is seen, while the rest of the scene plays on.
+std::shared_ptr<Material> MissingMaterial(const std::string& path) {
+  auto m = std::make_shared<Material>();
+  m->color = Color(1.0f, 0.0f, 1.0f, 1.0f);
+  m->emission = Color(0.35f, 0.0f, 0.35f, 1.0f);
+  m->SetResourcePath(path);
+  return m;
+}
+
+void RegisterStandIns() {
+  TypeRegistry::SetStandIn<Material>([](const std::string& path) { return MissingMaterial(path); });
+  TypeRegistry::SetStandIn<Mesh>([](const std::string& path) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->primitive = "cube";
+    mesh->SetResourcePath(path);
+    return mesh;
+  });
+  // An outfit without its body meshes keeps the figure's own.
+  TypeRegistry::SetStandIn<SkinModel>([](const std::string&) { return std::shared_ptr<SkinModel>(); });
+  TypeRegistry::SetStandIn<Template>([](const std::string& path) -> std::shared_ptr<Asset> {
+    std::vector<SceneObject*> roots;
+    std::string error;
+    const Json doc = {{"objects", {{{"name", "Missing"},
+                                     {"scale", {0.5, 0.5, 0.5}},
+                                     {"components", {{{"type", "MeshRenderer"}, {"primitive", "cube"}}}}}}}};
+    if (!BuildObjects(World::Current(), doc, "placeholder for " + path, nullptr, roots, error) || roots.size() != 1)
+      return nullptr;
+    if (auto* r = roots[0]->GetComponent<MeshRenderer>()) r->sharedMaterial = MissingMaterial("");
+    auto t = std::make_shared<Template>(roots[0]);
+    t->SetResourcePath(path);
+    return t;
+  });
+}
+
+}  // namespace
+
 void RegisterRenderTypes() {
+  RegisterStandIns();
   TypeRegistry::RegisterAsset<Mesh>("Mesh")
       .Field("primitive", &Mesh::primitive)
       .Field("params", &Mesh::params)

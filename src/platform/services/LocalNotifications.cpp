@@ -1,6 +1,7 @@
 #include "platform/services/LocalNotifications.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
@@ -137,7 +138,10 @@ void LocalNotifications::AddNotificationRequest(const NotificationRequest& reque
   n.title = request.title;
   n.body = request.body;
   n.seconds = request.seconds;
-  n.dueUnix = NowUnix() + request.seconds;
+  // From the exact clock, rounded: a delay computed to a whole minute from a clock at xx.7 s
+  // must not land at 59 s past the minute before (truncating the clock's fraction would).
+  const double exact = std::chrono::duration<double>(WallClock::Now().time_since_epoch()).count();
+  n.dueUnix = static_cast<int64_t>(std::floor(exact + static_cast<double>(request.seconds) + 0.5));
   n.dueLocal = LocalText(n.dueUnix);
   s.pending.push_back(std::move(n));
   Write(s);

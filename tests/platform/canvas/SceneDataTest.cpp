@@ -90,12 +90,23 @@ TEST_F(SceneData, InterfaceBuildsFromSceneFiles) {
   EXPECT_EQ(j["fillMethod"], "Horizontal");
 }
 
-TEST_F(SceneData, UnknownSpriteIsAnError) {
+TEST_F(SceneData, UnknownSpriteIsOneErrorLineAndAVisiblePlaceholder) {
+  // One missing picture must not take the whole file down: it is named once and shown as a
+  // checkerboard, and the data still names the picture it wants.
   const char* json = R"({"objects":[{"name":"A","components":[{"type":"UiImage","sprite":"Sprites/none"}]}]})";
   std::vector<SceneObject*> roots;
   std::string error;
-  EXPECT_FALSE(BuildObjectsFromText(world, json, "x.json", &world.ActiveScene(), roots, error));
-  EXPECT_NE(error.find("Sprites/none"), std::string::npos) << error;
+  LogCapture log;
+  ASSERT_TRUE(BuildObjectsFromText(world, json, "x.json", &world.ActiveScene(), roots, error)) << error;
+  EXPECT_EQ(log.Count("Sprite \"Sprites/none\" not loaded"), 1);
+  auto* image = roots.at(0)->GetComponent<UiImage>();
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(image->sprite && image->sprite->image);
+  const auto& rgba = image->sprite->image->rgba;
+  EXPECT_EQ(rgba[0], 255);
+  EXPECT_EQ(rgba[1], 0);
+  EXPECT_EQ(rgba[2], 255) << "magenta";
+  EXPECT_EQ(TypeRegistry::Find("UiImage")->Write(image)["sprite"], "Sprites/none");
 }
 
 // A minimal PNG writer (stored deflate blocks) so the test does not need an image library.

@@ -46,6 +46,24 @@ TEST_F(AtomicFileTest, WritesAndReplacesWholeContent) {
   EXPECT_TRUE(Strays().empty());
 }
 
+TEST_F(AtomicFileTest, LinksInTheWayAreReplacedNeverWrittenThrough) {
+  // Links planted where the temporary file goes and where the target is: the write replaces
+  // both names and leaves what they point at as it was.
+  test::TempDir outside;
+  const fs::path victimTemp = outside.path / "victim-temp", victimTarget = outside.path / "victim-target";
+  ASSERT_TRUE(WriteFileAtomic(victimTemp, std::string_view("untouched")));
+  ASSERT_TRUE(WriteFileAtomic(victimTarget, std::string_view("untouched")));
+  fs::create_symlink(victimTemp, dir.path / ".data.bin.tmp");
+  fs::create_symlink(victimTarget, target);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(target, std::string_view("new"), &error)) << error;
+  EXPECT_EQ(ReadFile(victimTemp), "untouched");
+  EXPECT_EQ(ReadFile(victimTarget), "untouched");
+  EXPECT_FALSE(fs::is_symlink(target));
+  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_TRUE(Strays().empty());
+}
+
 TEST_F(AtomicFileTest, StepsRunInOrder) {
   std::vector<AtomicFileStep> seen;
   ScopedAtomicFileFaults faults([&](AtomicFileStep s, const fs::path& p) {

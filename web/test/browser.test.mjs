@@ -1,6 +1,7 @@
 // The page in Debian's Chromium, as a player meets it: it reaches Home, a real click on tap to
-// play and touch taps on the sky start a flight with balloons, a reload comes back to Home with
-// the same install date and one more session, and the page logs no error.
+// play and touch taps on the sky start a flight with balloons, a hidden tab pauses it, a reload
+// comes back to Home with the same install date and one more session, the page starts offline
+// once loaded, and it logs no error.
 //   node web/test/browser.test.mjs [build/web] [screenshot.png]
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
@@ -155,6 +156,16 @@ try {
   check('a reload comes back to Home', s.screen === 'Home');
   check('with the same install date', s.DateOfInstall === install, `${s.DateOfInstall} vs ${install}`);
   check('and one more session', s.TotalSessions === sessions + 1, `${s.TotalSessions} vs ${sessions}`);
+  // Offline once loaded: the service worker keeps the game's files.
+  await page.waitForFunction(async () => {
+    await navigator.serviceWorker.ready;
+    return !!(await caches.match('balloon-flight.wasm')) && !!(await caches.match('balloon-flight.data'));
+  }, null, { timeout: 20000, polling: 250 });
+  await context.setOffline(true);
+  await page.reload();
+  s = await waitFor('Home offline', (x) => x.screen === 'Home' && x.frame > 5, 30000).catch(() => null);
+  check('the page starts offline once loaded', s && s.screen === 'Home');
+  await context.setOffline(false);
   // Escape pauses a flight too.
   await page.mouse.click(270, 700);
   await waitFor('the second flight', (x) => x.screen === 'Hud', 10000);

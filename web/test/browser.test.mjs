@@ -9,7 +9,8 @@ import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 
-const root = path.resolve(process.argv[2] || 'build/web');
+const here = path.dirname(new URL(import.meta.url).pathname);
+const root = path.resolve(process.argv[2] || path.join(here, '../../build/web'));
 const shot = process.argv[3] || '';
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
   '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml' };

@@ -15,8 +15,7 @@ std::unique_ptr<bf::app::Runner> runner;
 std::string lastState = "null";
 bool ended = false;
 
-// The flight's screen is the only one with a pause button; elsewhere back has its own meaning
-// (an ad's close, a panel's) and reaches the game as the "back" key.
+// A hidden tab stops a flight on its pause screen; on the other screens there is nothing to stop.
 void PauseFlight() {
   const auto state = runner->Snapshot();
   if (state.value("screen", "") == "Hud") runner->Press("Hud/Play/PauseButton");
@@ -50,9 +49,9 @@ EMSCRIPTEN_KEEPALIVE void bf_set_paused(int paused) {
   runner->SetPaused(paused != 0);
 }
 
-// Escape or the back gesture: in flight, the pause button.
+// The back gesture: the phone's back key (Escape reaches the game as that key through SDL).
 EMSCRIPTEN_KEEPALIVE void bf_back() {
-  if (runner && !ended) PauseFlight();
+  if (runner && !ended) runner->Key("back");
 }
 
 }  // extern "C"

@@ -98,11 +98,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
   });
 
-  // Escape (and a phone's back gesture, which browsers report as the history going back) pauses
-  // a flight. The page keeps one history entry of its own to catch the gesture.
-  window.addEventListener('keydown', function (e) {
-    if (e.key === 'Escape' && Module._bf_back && Module.calledRun) Module._bf_back();
-  }, { capture: true });
+  // A phone's back gesture, which browsers report as the history going back, is the back key (as
+  // Escape is). The page keeps one history entry of its own to catch it.
   if (window.history && history.pushState) {
     history.pushState({ bf: 1 }, '');
     window.addEventListener('popstate', function () {

@@ -48,6 +48,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   cli.add_option("--platform", o.platform, "emulated target platform")->check(CLI::IsMember({"android", "ios", "desktop"}));
   cli.add_option("--input", o.inputFile, "scripted input file")->check(CLI::ExistingFile);
   cli.add_option("--state-out", o.stateOut, "write a JSON snapshot of the game state at exit");
+  double stateEvery = 0;
+  auto* stateEveryOpt = AddNumber(cli, "--state-every", stateEvery, 0.001, kLongestRunSeconds,
+                                  "also rewrite the --state-out snapshot every S seconds of unscaled time");
   cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG");
   cli.add_option("--audio-out", o.audioOut, "write the audio mix to a WAV file");
   cli.add_option("--assets", o.assetsDir, "assets folder")->check(CLI::ExistingDirectory);
@@ -59,6 +62,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
                               "the bot taps one spot of the sky every SECONDS without looking (implies --autoplay)");
   cli.add_flag("--fixed-step", o.fixedStep, "windowed too: advance 1/60 s per frame, so a run replays exactly");
   auto* levelOpt = AddNumber(cli, "--level", level, 0, kMaxLevelIndex, "start at this level index (development)");
+  float startX = 0;
+  auto* startXOpt = AddNumber(cli, "--start-x", startX, 0.0f, 1.0e6f,
+                              "the figure starts every level X units along it (development)");
   cli.add_flag("--debug", o.debug, "show the debug log and the debug panel");
   auto* languageOpt = cli.add_option("--language", o.language, "emulated device language: a name (French) or a locale (fr_FR)");
   cli.add_option("--record", o.recordFile, "write this run's input, with a header, as a replayable input file");
@@ -83,6 +89,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   if (*maxWallOpt) o.maxWallSeconds = maxWall;
   if (*seedOpt) o.seed = seed;
   if (*levelOpt) o.level = level;
+  if (*startXOpt) o.startX = startX;
   if (*skillOpt || *tapperOpt) o.autoplay = true;
   if (*skillOpt && *tapperOpt) {
     error = "--autoplay-skill and --autoplay-tapper: the steady tapper has no skill, give one of them";
@@ -103,6 +110,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
     return std::nullopt;
   }
   if (*adFillOpt) o.adFill = adFill;
+  if (*stateEveryOpt) {
+    if (o.stateOut.empty()) {
+      error = "--state-every needs --state-out FILE to write to";
+      return std::nullopt;
+    }
+    o.stateEvery = stateEvery;
+  }
   if (!window.empty()) {
     int w = 0, h = 0;
     if (std::string why; !ReadSize(window, kMinWindowSide, kMaxWindowSide, w, h, why)) {

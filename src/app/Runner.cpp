@@ -271,9 +271,13 @@ bool Runner::ShouldStop() const {
 void Runner::WriteState() {
   if (opt_.stateOut.empty()) return;
   auto j = StateReport::Collect();
-  std::ofstream out(opt_.stateOut);
+  // Written aside and renamed: a reader polling the file (--state-every) never sees half of it.
+  const std::string aside = opt_.stateOut + ".part";
+  std::ofstream out(aside);
   out << j.dump(2) << "\n";
-  if (!out) {
+  out.close();
+  std::error_code ec;
+  if (!out || (std::filesystem::rename(aside, opt_.stateOut, ec), ec)) {
     Log::Error("cannot write " + opt_.stateOut);
     exitCode_ = 1;
   }
@@ -351,11 +355,16 @@ bool Runner::Frame() {
     return false;
   }
   if (!startLevelApplied_) startLevelApplied_ = ApplyStartLevel(opt_);
+  if (!startXApplied_) startXApplied_ = ApplyStartX(opt_);
   if (recorder_ && recorder_->header.level < 0 && PlayerDataManager::HasPlayerData())
     recorder_->header.level = PlayerDataManager::playerData().CommonData.levelIndex;
   if (quitInTransition_ && ScreenInTransition()) stop_ = true;
   for (auto& k : keysToRelease_) Input::InjectKey(k, false);
   keysToRelease_.clear();
+  if (opt_.stateEvery && world_->time.unscaledTime + 1e-9 >= nextStateWrite_) {
+    WriteState();
+    while (nextStateWrite_ <= world_->time.unscaledTime + 1e-9) nextStateWrite_ += *opt_.stateEvery;
+  }
   return true;
 }
 
@@ -370,6 +379,14 @@ void Runner::Press(const std::string& path) {
   ScriptEvent e;
   e.kind = ScriptEvent::Kind::Press;
   e.text = path;
+  Dispatch(e);
+}
+
+void Runner::Key(const std::string& name) {
+  if (!world_) return;
+  ScriptEvent e;
+  e.kind = ScriptEvent::Kind::Key;
+  e.text = name;
   Dispatch(e);
 }
 

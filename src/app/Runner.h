@@ -46,6 +46,8 @@ class Runner {
   void SetPaused(bool paused);
   // Presses an interface element by its press path ("Hud/Play/PauseButton"), as an input line does.
   void Press(const std::string& path);
+  // A key press for one frame ("back"), as an input line does.
+  void Key(const std::string& name);
 
  private:
   bool Setup(std::string& error);
@@ -69,6 +71,7 @@ class Runner {
   WallClock::TimePoint wallStart_;  // the local clock at the start (a replay's: the recorded one)
   int recordedWidth_ = 0, recordedHeight_ = 0;  // the screen size the recording last gave
   bool startLevelApplied_ = false;
+  bool startXApplied_ = false;
   bool pinClock_ = false;  // the local clock follows the frames
   bool useFixedClock_ = false;
   RealFrameClock realClock_;
@@ -77,7 +80,8 @@ class Runner {
   size_t nextEvent_ = 0;
   std::vector<std::string> keysToRelease_;
   bool stop_ = false;
-  bool quitInTransition_ = false;  // a "quit transition" line is due
+  bool quitInTransition_ = false;
+  double nextStateWrite_ = 0.0;  // --state-every: unscaled time of the next snapshot  // a "quit transition" line is due
   int exitCode_ = 0;
 };
 

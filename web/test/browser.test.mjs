@@ -108,6 +108,8 @@ try {
   const homeMs = Date.now() - t0;
   console.log(`home screen after ${homeMs} ms`);
   check('the page reaches Home', s.screen === 'Home');
+  check('bfState() is the runner\'s snapshot, with its controls', Array.isArray(s.controls) && s.controls.length > 0 &&
+    typeof s.DateOfInstall === 'string', JSON.stringify(Object.keys(s).slice(0, 8)));
   const canvas = await page.evaluate(() => {
     const c = document.getElementById('canvas');
     return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, sw: document.documentElement.scrollWidth,
@@ -178,6 +180,8 @@ try {
   // the query string (the bot plays, in French).
   const phone = await browser.newContext({ viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true,
     deviceScaleFactor: 2 });
+  // A browser that refuses storage: the game plays on, with a one-line notice.
+  await phone.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
   const p2 = await phone.newPage();
   p2.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   p2.on('pageerror', (e) => errors.push(String(e)));
@@ -189,6 +193,8 @@ try {
   }, null, { timeout: 30000 }).then((h) => h.jsonValue());
   check('the canvas has the device pixel ratio', size.w === 720 && size.h === 1280, JSON.stringify(size));
   check('the language comes from the query string', size.language === 'French', JSON.stringify(size));
+  const notice = await p2.evaluate(() => { const n = document.getElementById('notice'); return !n.hidden && n.textContent; });
+  check('without storage the page says so in one line and plays', !!notice && !notice.includes('\n'), String(notice));
   const flew = await p2.waitForFunction(() => { const st = window.bfState(); return st.balloons > 0 && st; }, null,
     { timeout: 20000 }).then((h) => h.jsonValue()).catch(() => null);
   check('autoplay from the query string flies', flew && flew.balloons > 0);

@@ -10,6 +10,7 @@
 #include "app/Recording.h"
 #include "app/ScreenState.h"
 #include "app/Watchdog.h"
+#include "app/WindowPlacement.h"
 #include "boot/GlobalGameConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -91,22 +92,30 @@ bool Runner::Setup(std::string& error) {
   }
   if (!opt_.headless) {
     window_ = std::make_unique<Window>();
-    WindowSettings ws;
-    ws.width = opt_.windowWidth;
-    ws.height = opt_.windowHeight;
     std::string windowError;
-    if (!window_->Open(ws, &windowError)) {
-      error = "cannot open a window: " + windowError + " (use --headless to run without one)";
+    if (!window_->Open(DesktopWindowSettings(opt_), &windowError)) {
+      if (window_->NoDisplay()) {
+        error = windowError + ": the game needs a window; use --headless to run without one";
+        setupExitCode_ = 1;
+      } else {
+        error = "cannot open a window: " + windowError + " (use --headless to run without one)";
+      }
       return false;
     }
     window_->SetQuitCallback([this] { stop_ = true; });
-    window_->SetPauseCallback([this](bool paused) { SetPaused(paused); });
+    // Leaving the window is the phone's background: the game pauses (and saves) as it does there.
+    window_->SetPauseCallback([this](bool paused) {
+      SetPaused(paused);
+      if (paused && window_) RememberWindowPlacement(opt_, *window_);
+    });
   } else {
     Screen::SetSize(opt_.windowWidth, opt_.windowHeight);
   }
   RegisterAllTypes();
   world_ = std::make_unique<World>();
   InstallSystems(*world_, opt_, window_.get());
+  if (auto* audio = world_->GetSystem<AudioSystem>(); window_ && audio && audio->Device().Backend() == AudioBackend::Null)
+    std::fprintf(stderr, "balloon-flight: no sound device found; playing without sound\n");
   if (!opt_.audioOut.empty()) {
     auto* audio = world_->GetSystem<AudioSystem>();
     if (!audio || !audio->Device().IsCapturing()) {
@@ -309,7 +318,7 @@ std::optional<int> Runner::Start() {
   if (!Setup(error)) {
     std::fprintf(stderr, "balloon-flight: %s\n", error.c_str());
     ReleaseClock();
-    return 2;
+    return setupExitCode_;
   }
   Log::ResetErrorCount();
   if (!world_->LoadScene(0)) {
@@ -412,6 +421,7 @@ int Runner::Finish() {
       exitCode_ = 1;
     }
   }
+  if (window_) RememberWindowPlacement(opt_, *window_);
   // The snapshot is taken before quitting: the managers let go of their instances on quit.
   WriteState();
   world_->Quit();

@@ -83,6 +83,7 @@ class Runner {
   bool quitInTransition_ = false;
   double nextStateWrite_ = 0.0;  // --state-every: unscaled time of the next snapshot  // a "quit transition" line is due
   int exitCode_ = 0;
+  int setupExitCode_ = 2;  // a run that cannot start: a usage error, or 1 for want of a display
 };
 
 }  // namespace bf::app

@@ -99,6 +99,10 @@ void Uimanager::Update() {
   if (bf::Input::GetKeyDown("back")) BackKey::Press(*this);
 }
 
+void Uimanager::OnApplicationPause(bool paused) {
+  if (paused && currenScreen == SCREEN_TYPE::Hud && !isInMenu && !isIntransition) OpenPause();
+}
+
 // --- screens ----------------------------------------------------------------------------------
 
 void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {

@@ -128,6 +128,9 @@ class Uimanager : public GenericSingleton<Uimanager> {
   void OnDestroy() override;
   // Answers the back key (BackKey).
   void Update() override;
+  // Sent to the background in flight (the desktop window left or minimised): the pause screen
+  // is up when the player comes back.
+  void OnApplicationPause(bool paused) override;
 
  private:
   bf::Co coTransition(SCREEN_TYPE target);

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <limits>
 
+#include "app/BotProfile.h"
 #include "app/Numbers.h"
 #include "platform/io/Application.h"
 
@@ -60,6 +61,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
                              "the bot's skill from 0 to 1 (implies --autoplay)");
   auto* tapperOpt = AddNumber(cli, "--autoplay-tapper", o.autoplayTapper, 0.1f, 60.0f,
                               "the bot taps one spot of the sky every SECONDS without looking (implies --autoplay)");
+  auto* profileOpt = cli.add_option("--autoplay-profile", o.autoplayProfile,
+                                    "the bot plays as a kind of player: " + BotProfileNames() + " (implies --autoplay)");
+  cli.add_flag("--print-profile", o.printProfile, "print the figures of --autoplay-profile (or of every profile) as JSON and exit");
   cli.add_flag("--fixed-step", o.fixedStep, "windowed too: advance 1/60 s per frame, so a run replays exactly");
   auto* levelOpt = AddNumber(cli, "--level", level, 0, kMaxLevelIndex, "start at this level index (development)");
   float startX = 0;
@@ -94,6 +98,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   if (*skillOpt && *tapperOpt) {
     error = "--autoplay-skill and --autoplay-tapper: the steady tapper has no skill, give one of them";
     return std::nullopt;
+  }
+  if (*profileOpt) {
+    if (!FindBotProfile(o.autoplayProfile)) {
+      error = "--autoplay-profile: unknown profile \"" + o.autoplayProfile.substr(0, 40) + "\" (one of " + BotProfileNames() + ")";
+      return std::nullopt;
+    }
+    if (*skillOpt || *tapperOpt) {
+      error = "--autoplay-profile with --autoplay-skill or --autoplay-tapper: give one kind of bot";
+      return std::nullopt;
+    }
+    o.autoplay = true;
   }
   if (*languageOpt) {
     auto name = KnownLanguageName(o.language);

@@ -29,6 +29,8 @@ struct Options {
   bool autoplay = false;
   float autoplaySkill = 1.0f;   // the bot's skill, 0 to 1
   float autoplayTapper = 0.0f;  // > 0: the bot is the steady tapper, one tap every so many seconds
+  std::string autoplayProfile;  // a kind of player for the bot (BotProfile); empty: by skill
+  bool printProfile = false;    // print the profile's figures and exit
   bool fixedStep = false;
   std::optional<int> level;
   std::optional<float> startX;  // the figure starts every level this far along it

@@ -131,6 +131,10 @@ bool Runner::Setup(std::string& error) {
   AddStateFields();
   if (opt_.autoplay) {
     Bot::Settings bs = Bot::ForSkill(opt_.autoplaySkill, opt_.seed.value_or(1));
+    if (auto profile = FindBotProfile(opt_.autoplayProfile)) {
+      bs = Bot::ForProfile(*profile, opt_.seed.value_or(1));
+      StateReport::Set("botProfile", [j = nlohmann::json::parse(BotProfileJson(*profile))] { return j; });
+    }
     bs.tapperPeriod = opt_.autoplayTapper;
     bot_ = std::make_unique<Bot>(bs);
   }

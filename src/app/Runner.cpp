@@ -1,5 +1,9 @@
 #include "app/Runner.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +29,9 @@
 #include "platform/render/Window.h"
 #include "platform/sound/AudioSystem.h"
 #include "persistence/PlayerDataManager.h"
+#include "persistence/SaveTrouble.h"
+#include "platform/io/BoundedRead.h"
+#include "platform/services/Prefs.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/CloudAnalytics.h"
 
@@ -46,13 +53,47 @@ bool SetupAdNetwork(const Options& opt, std::string& error) {
 }  // namespace
 
 Runner::Runner(Options options) : opt_(std::move(options)) {}
-Runner::~Runner() { ReleaseClock(); }
+Runner::~Runner() {
+  ReleaseClock();
+  if (replayFolder_.empty()) return;
+  // The replay's own folder goes with the run; nothing of it is the player's.
+  world_.reset();
+  Prefs::Save();
+  std::error_code ec;
+  std::filesystem::remove_all(replayFolder_, ec);
+}
+
+bool Runner::UseFreshFolderForReplay(std::string& error) {
+  const std::filesystem::path folder = Application::PersistentDataPath();
+  std::error_code ec;
+  const bool fresh = !std::filesystem::exists(folder, ec) || std::filesystem::is_empty(folder, ec);
+  if (fresh) return true;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "balloon-flight-replay-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) {
+    error = "--replay: cannot make a temporary data folder: " + std::string(std::strerror(errno));
+    return false;
+  }
+  replayFolder_ = pattern;
+  std::fprintf(stderr,
+               "balloon-flight: --replay: %s holds a player's data, so the replay plays in the fresh folder %s "
+               "(--replay-in-data-dir plays in it)\n",
+               folder.c_str(), pattern.c_str());
+  Application::SetPersistentDataPath(replayFolder_);
+  return true;
+}
 
 bool Runner::Setup(std::string& error) {
   if (!opt_.inputFile.empty() && !LoadScript(opt_.inputFile, script_, error)) return false;
   if (!opt_.replayFile.empty() && !LoadReplay(error)) return false;
   if (!opt_.assetsDir.empty()) Resources::SetRoot(opt_.assetsDir);
   if (!opt_.dataDir.empty()) Application::SetPersistentDataPath(opt_.dataDir);
+  // A replay must not write its recorded progress over a player's.
+  if (!opt_.replayFile.empty() && !opt_.replayInDataDir && !UseFreshFolderForReplay(error)) return false;
+  existingSave_ = PathKind(Application::PersistentDataPath() / "Save" / "PlayerData.cup") != "missing" ||
+                  PathKind(Application::PersistentDataPath() / "Save" / "PlayerData.cup.prev") != "missing";
+  SaveTrouble::Terminal = [](const std::string& line) {
+    std::fprintf(stderr, "balloon-flight: warning: %s\n", line.c_str());
+  };
   // A data folder that cannot be made or written does not stop the game: it plays on with its
   // progress in memory, and every save moment tries again.
   if (auto why = CheckDataFolder(Application::PersistentDataPath()))
@@ -367,7 +408,7 @@ bool Runner::Frame() {
     exitCode_ = 1;
     return false;
   }
-  if (!startLevelApplied_) startLevelApplied_ = ApplyStartLevel(opt_);
+  if (!startLevelApplied_) startLevelApplied_ = ApplyStartLevel(opt_, existingSave_);
   if (!startXApplied_) startXApplied_ = ApplyStartX(opt_);
   if (recorder_ && recorder_->header.level < 0 && PlayerDataManager::HasPlayerData())
     recorder_->header.level = PlayerDataManager::playerData().CommonData.levelIndex;

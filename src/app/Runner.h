@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,7 +62,12 @@ class Runner {
   void WriteState();
   void ReleaseClock();
 
+  // A replay on a folder with data plays in a fresh temporary one instead (removed at the end).
+  bool UseFreshFolderForReplay(std::string& error);
+
   Options opt_;
+  std::filesystem::path replayFolder_;
+  bool existingSave_ = false;  // the data folder held a save before this run
   std::unique_ptr<Window> window_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Bot> bot_;

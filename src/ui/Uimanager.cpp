@@ -97,6 +97,7 @@ void Uimanager::OnDestroy() {
 
 void Uimanager::Update() {
   if (bf::Input::GetKeyDown("back")) BackKey::Press(*this);
+  ShowPendingSaveNotice();
 }
 
 void Uimanager::OnApplicationPause(bool paused) {
@@ -261,7 +262,10 @@ bf::Co Uimanager::coTransition(SCREEN_TYPE target) {
 // --- labels and gauges ------------------------------------------------------------------------
 
 void Uimanager::UpdateCurrencyCount() {
-  const std::string n = std::to_string(PlayerDataManager::playerData().currencyCount);
+  // A payout is in the purse before its coins have flown to the counter.
+  int shown = PlayerDataManager::playerData().currencyCount;
+  if (LevelManager::HasInstance()) shown -= std::max(0, LevelManager::Instance()->coinsOnTheWay);
+  const std::string n = std::to_string(shown);
   ComponentExtensions::SetText(currencyCount.Get(), n);
   ComponentExtensions::SetText(shopCurrencyCount.Get(), n);
 }

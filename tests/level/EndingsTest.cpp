@@ -178,8 +178,8 @@ TEST_F(EndingsTest, LiveLabelShowsTheMultiplierRoundedToEven) {
     const char* text;
   };
   // Distance from the end target over 40: 0.5 and 2.5 go to the even neighbour.
-  const Case cases[] = {{0, "X 0 bonus "},   {-19.9f, "X 0 bonus "}, {20, "X 0 bonus "},  {20.5f, "X 1 bonus "},
-                        {60, "X 2 bonus "},  {100, "X 2 bonus "},    {101, "X 3 bonus "}};
+  const Case cases[] = {{0, "X 0 bonus"},   {-19.9f, "X 0 bonus"}, {20, "X 0 bonus"},  {20.5f, "X 1 bonus"},
+                        {60, "X 2 bonus"},  {100, "X 2 bonus"},    {101, "X 3 bonus"}};
   for (const Case& c : cases) {
     bm->player->GetTransform().SetPosition({c.x, 0, 0});
     Step();

@@ -168,7 +168,7 @@ TEST_F(TranslationTablesTest, EveryTranslationFitsItsLabel) {
   };
   const CodeLabel code[] = {
       {"Canvas/Home/LevelPill/HomeLevel", "Level {0}", "99"},
-      {"Canvas/Shop/ConfirmBuy/Body/Question", "Buy this item for {0} ?", "999 <sprite index=0>"},
+      {"Canvas/Shop/ConfirmBuy/Body/Question", "Buy this item\nfor {0}?", "999\u00a0<sprite index=0>"},
   };
   for (const CodeLabel& c : code) check(*El(c.path)->GetComponent<bf::Label>(), c.source, c.value);
   // The save notices borrow the no-ad note's label; each has a translation in every table.

@@ -47,7 +47,7 @@ TEST_F(ScreensTest, OnlyOneScreenRootIsUpAndTheHudStaysUnderMenus) {
   };
   const Case cases[] = {
       {SCREEN_TYPE::Home, &Uimanager::home, true, false, true},
-      {SCREEN_TYPE::Shop, &Uimanager::shop, true, false, true},
+      {SCREEN_TYPE::Shop, &Uimanager::shop, false, false, true},  // the shop shows its own wallet
       {SCREEN_TYPE::GameOver, &Uimanager::gameOver, true, false, true},
       {SCREEN_TYPE::Winscreen, &Uimanager::winScreen, true, false, true},
       {SCREEN_TYPE::Hud, &Uimanager::hud, true, true, false},
@@ -358,10 +358,10 @@ TEST_F(ScreensTest, PopUpsSayWhatTheyAsk) {
   ui->OpenShop();
   ui->ActiveConfirmBuy(true, 40);
   EXPECT_TRUE(Shown(ui->confirmBuy));
-  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item for 40 <sprite index=0> ?");
+  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item\nfor 40\u00a0<sprite index=0>?");
   ui->ActiveConfirmBuy(false, 0);
   EXPECT_FALSE(Shown(ui->confirmBuy));
-  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item for 0 <sprite index=0> ?");
+  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item\nfor 0\u00a0<sprite index=0>?");
 
   ui->OpenSetting();
   ui->ActiveConfirmReset(true);

@@ -615,8 +615,10 @@ def tutorials(p):
     return out
 
 
-# Each kind appears alone in the level that introduces it before later levels combine it.
-NORMAL_DIFFICULTY = [1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5]
+# Each kind appears alone in the level that introduces it before later levels combine it. These
+# levels are laid out by their plan alone: Level_06 (a step easier) and Level_10 were re-ordered
+# where the full bot or the casual player could no longer get through.
+NORMAL_DIFFICULTY = [1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 4, 5]
 NORMAL_PLANS = [
     # n, plan, vertical, rivals
     (1, ["coins", "spikes", "hanging", "pool", "saw", "hanging", "spikes"], False, False),
@@ -624,11 +626,11 @@ NORMAL_PLANS = [
     (3, ["spikes", "overhang", "coins", "tower", "hanging", "pool", "overhang"], False, True),
     (4, ["fan", "wall", "spikes", "fan_spikes", "hanging", "pool", "wall", "fan_spikes"], False, False),
     (5, ["tower", "hanging", "coins", "wall", "tower", "hanging"], True, False),
-    (6, ["gap", "tower", "hanging", "spikes", "gap", "pool", "overhang", "gap"], False, False),
+    (6, ["gap", "tower", "hanging", "spikes", "pool", "gap", "overhang", "gap"], False, False),
     (7, ["teleport", "lava", "fan_back", "hanging", "gap", "lava", "overhang"], False, True),
     (8, ["fan_down", "gap", "fan_spikes", "overhang", "hanging", "tower", "gap"], False, False),
     (9, ["gap", "tower", "hanging", "coins", "wall", "hanging"], True, False),
-    (10, ["hanging", "tower", "gap", "overhang", "fan_spikes", "lava"], False, True),
+    (10, ["hanging", "gap", "tower", "overhang", "fan_spikes", "lava"], False, True),
     (11, ["gap", "overhang", "tower", "gap", "hanging", "fan_spikes", "spikes", "gap"], False, False),
     (12, ["gap", "hanging", "tower", "gap", "hanging", "gap"], True, False),
 ]
@@ -643,12 +645,13 @@ VERTICAL_KINDS = ["tower", "hanging", "gap", "wall", "coins", "saw"]
 
 # Layouts whose random mix was redrawn: the first draw asked for a fall the figure cannot make.
 LAYOUT_SEEDS = {
-    "Hard_01": 750112, "Hard_02": 10574, "Hard_03": 3503, "Hard_05": 2505, "Hard_06": 11722, "Hard_09": 5091,
-    "Hard_11": 511123, "Hard_12": 5121, "Level_09": 1109, "Level_10": 1110, "Level_12": 5112,
-    "Level_13": 1131, "Level_15": 11512, "Level_18": 11812, "Level_19": 1191, "Level_21": 1211,
-    "Level_22": 13814, "Level_23": 1231234, "Level_25": 12925, "Level_26": 126123, "Level_27": 1271,
-    "Level_28": 1281234, "Level_29": 11073, "Level_31": 11147, "Level_32": 1321234, "Level_33": 1331234,
-    "Level_35": 135123, "Level_36": 1361, "Level_37": 1371234, "Level_39": 1391, "Level_40": 1401
+    "Hard_01": 750112, "Hard_02": 408005, "Hard_03": 408105, "Hard_05": 308308, "Hard_06": 308402,
+    "Hard_07": 308502, "Hard_09": 9092, "Hard_11": 308903, "Hard_12": 5121, "Level_09": 1109,
+    "Level_10": 1110, "Level_12": 5112, "Level_13": 1131, "Level_15": 301701, "Level_18": 11812,
+    "Level_19": 1191, "Level_21": 1211, "Level_22": 302405, "Level_23": 1231234, "Level_25": 12925,
+    "Level_26": 302802, "Level_27": 1271, "Level_28": 1281234, "Level_29": 11073, "Level_31": 11147,
+    "Level_32": 1321234, "Level_33": 303503, "Level_35": 135123, "Level_36": 1361,
+    "Level_37": 1371234, "Level_38": 304006, "Level_39": 1391, "Level_40": 1401
 }
 
 

@@ -54,7 +54,7 @@ declare -A shots=(
   [level-11]="--autoplay --level 13 --seconds 12.5"
   [hard-04]="--autoplay --level 82 --seconds 19.5"
   [level-14]="--autoplay --level 16 --seconds 11.5"
-  [level-26]="--autoplay --level 28 --seconds 29"
+  [level-26]="--autoplay --level 28 --seconds 20"
   [hard-10]="--autoplay --level 88 --seconds 32"
 )
 names=("$@")

@@ -18,7 +18,9 @@ static void BM_ComponentDispatch10k(benchmark::State& state) {
   World world;
   world.time.fixedDeltaTime = 1e9f;  // keep physics out of the measurement
   for (int i = 0; i < 1000; ++i) {
-    SceneObject* o = world.CreateObject("o" + std::to_string(i));
+    std::string name = "o";  // appended: GCC 12 misreads "o" + string&& at -O3 (-Wrestrict)
+    name += std::to_string(i);
+    SceneObject* o = world.CreateObject(name);
     for (int k = 0; k < 10; ++k) o->AddComponent<Spinner>();
   }
   world.Step(1.0 / 60.0);

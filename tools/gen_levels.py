@@ -434,18 +434,25 @@ class Level:
 
 # Where each section is flown: "high" ones under the balloon ceiling, "low" ones below something
 # that hangs from above. Between the two the figure needs room to fall or climb.
-GAP_STEP = 8.0  # x from the lower column of a gap to the upper one
+def gap_step(d):
+    """x from the lower column of a gap to the upper one: roomy in the early levels (a dive that
+    comes late or a pop that misses still fits), 8 units in the hard ones."""
+    return 8.0 + max(0.0, 3.6 - 0.4 * d)
+
+
 HIGH = {"spikes", "pool", "lava", "tower", "fan_down", "teleport"}
 LOW = {"hanging", "overhang", "gap", "fan_spikes"}
 
 
 def hanging_bottom(top, d, vertical):
-    """Lowest point of what hangs into the cruising line. Sinking under a saw column takes a fall
-    that loses about fifteen units of height; high up there is no ground to end it, so a vertical
-    level's saws reach less deep."""
+    """Lowest point of what hangs into the cruising line. Early on it reaches just under the
+    cruising head, so a short sink gets under it; it hangs deeper as the levels go on, and the
+    deeper it hangs the longer the fall under it takes (a player's press comes late, a pop can
+    miss). Sinking under a saw column loses about fifteen units of height; high up there is no
+    ground to end it, so a vertical level's saws reach less deep."""
     if vertical:
-        return top + 2.4 - min(d * 0.04, 0.6)
-    return top + 1.8 - min(d * 0.06, 1.0)
+        return top + 3.0 - min(d * 0.08, 1.2)
+    return top + 3.2 - min(d * 0.12, 2.4)
 
 
 def section(lv, kind, x, vertical, difficulty):
@@ -500,7 +507,8 @@ def section(lv, kind, x, vertical, difficulty):
         # glide under it ends over the water unless a balloon catches the figure in time.
         bottom = hanging_bottom(top, d, vertical)
         end = lv.ceiling(x, bottom, n=1, kind="SpikesCeilingShort")
-        end = lv.pool(end + 1.5)
+        # room for the catch: the fall under the slab is steep
+        end = lv.pool(end + 3.0)
         lv.coins(end + 3, top - 2, n=3, dx=2)
         return end
     if kind == "gap":
@@ -514,8 +522,8 @@ def section(lv, kind, x, vertical, difficulty):
             lv.column(x + 1.4, lo - 12.0, lo - 1.4)
         else:
             lv.tower(x + 1.4, lo - 1.4)
-        lv.hanging(x + 1.4 + GAP_STEP, hi, top + 12)
-        return x + GAP_STEP + width("Saw")
+        lv.hanging(x + 1.4 + gap_step(d), hi, top + 12)
+        return x + gap_step(d) + width("Saw")
     if kind == "fan_spikes":
         # Wind under ceiling spikes: balloons at the top are blown up into them. The way through
         # is a glide without balloons, caught again before the spikes beyond.
@@ -557,19 +565,23 @@ def section(lv, kind, x, vertical, difficulty):
     raise ValueError(kind)
 
 
-def lay_out(lv, plan, difficulty, step, p, mix):
-    """The plan's sections in order, then a mix of the given kinds to the level's end."""
+def lay_out(lv, plan, difficulty, step, p, mix, max_low=None):
+    """The plan's sections in order, then a mix of the given kinds to the level's end; with
+    max_low, the mix adds sections flown low only while the level holds fewer than that."""
     x = 9 * p
     order = list(plan)
     k = 0
     while x < lv.length - 6 * p:
         if k >= len(order):
-            order.append(lv.rng.choice(mix))
+            kind = lv.rng.choice(mix)
+            if max_low is not None and kind in LOW and sum(1 for o in order if o in LOW) >= max_low:
+                kind = lv.rng.choice([m for m in mix if m not in LOW])
+            order.append(kind)
         kind = order[k]
         k += 1
         x = section(lv, kind, x, lv.vertical, difficulty)
         nxt = order[k] if k < len(order) else None
-        x += step + switch_room(kind, nxt, p)
+        x += step + switch_room(kind, nxt, p, difficulty)
     return order[:k]
 
 
@@ -604,6 +616,7 @@ def tutorials(p):
 
 
 # Each kind appears alone in the level that introduces it before later levels combine it.
+NORMAL_DIFFICULTY = [1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5]
 NORMAL_PLANS = [
     # n, plan, vertical, rivals
     (1, ["coins", "spikes", "hanging", "pool", "saw", "hanging", "spikes"], False, False),
@@ -614,7 +627,7 @@ NORMAL_PLANS = [
     (6, ["gap", "tower", "hanging", "spikes", "gap", "pool", "overhang", "gap"], False, False),
     (7, ["teleport", "lava", "fan_back", "hanging", "gap", "lava", "overhang"], False, True),
     (8, ["fan_down", "gap", "fan_spikes", "overhang", "hanging", "tower", "gap"], False, False),
-    (9, ["gap", "tower", "hanging", "gap", "wall", "gap"], True, False),
+    (9, ["gap", "tower", "hanging", "coins", "wall", "hanging"], True, False),
     (10, ["hanging", "tower", "gap", "overhang", "fan_spikes", "lava"], False, True),
     (11, ["gap", "overhang", "tower", "gap", "hanging", "fan_spikes", "spikes", "gap"], False, False),
     (12, ["gap", "hanging", "tower", "gap", "hanging", "gap"], True, False),
@@ -629,48 +642,92 @@ VERTICAL_KINDS = ["tower", "hanging", "gap", "wall", "coins", "saw"]
 
 
 # Layouts whose random mix was redrawn: the first draw asked for a fall the figure cannot make.
-LAYOUT_SEEDS = {"Hard_01": 7501, "Hard_06": 1506, "Hard_05": 2505, "Level_10": 1110, "Level_12": 5112, "Hard_03": 3503, "Level_11": 111, "Level_09": 1109}
+LAYOUT_SEEDS = {
+    "Hard_01": 750112, "Hard_02": 10574, "Hard_03": 3503, "Hard_05": 2505, "Hard_06": 11722, "Hard_09": 5091,
+    "Hard_11": 511123, "Hard_12": 5121, "Level_09": 1109, "Level_10": 1110, "Level_12": 5112,
+    "Level_13": 1131, "Level_15": 11512, "Level_18": 11812, "Level_19": 1191, "Level_21": 1211,
+    "Level_22": 13814, "Level_23": 1231234, "Level_25": 12925, "Level_26": 126123, "Level_27": 1271,
+    "Level_28": 1281234, "Level_29": 11073, "Level_31": 11147, "Level_32": 1321234, "Level_33": 1331234,
+    "Level_35": 135123, "Level_36": 1361, "Level_37": 1371234, "Level_39": 1391, "Level_40": 1401
+}
+
+
+# Difficulty of the normal levels after the ones that teach: it climbs one step every six
+# levels, and every fifth level is a breather two steps easier.
+def normal_difficulty(n):
+    if n <= len(NORMAL_PLANS):
+        return NORMAL_DIFFICULTY[n - 1]
+    d = 4 + (n - 13) // 6
+    return d - 2 if n % 5 == 0 else d
+
+
+def most_low(d):
+    """How many sections flown low (each a dive) a normal level's random mix may hold."""
+    return 2 if d <= 4 else 3 if d <= 6 else 4
+
+
+NORMAL_COUNT = 40
+# Levels a little longer than the rule: Level_04 reaches its hanging saws, which the steady tapper,
+# who never looks, does not get under.
+LENGTH_EXTRA = {4: 3}
+# Beyond the teaching plans: vertical levels and levels with rivals, spread over the cycle.
+VERTICAL_LEVELS = {17, 23, 29, 35}
+RIVAL_LEVELS = {14, 20, 26, 32, 38}
 
 
 def normals(p):
     specs, known = [], []
-    for n, plan, vertical, rivals in NORMAL_PLANS:
+    plans = {n: (plan, vertical, rivals) for n, plan, vertical, rivals in NORMAL_PLANS}
+    for n in range(1, NORMAL_COUNT + 1):
         i = n - 1
-        length = (38 + 3 * i) * p
-        lv = Level(f"Level_{n:02d}", length, vertical=vertical, rivals=rivals, seed=LAYOUT_SEEDS.get(f"Level_{n:02d}", 100 + n))
+        d = normal_difficulty(n)
+        name = f"Level_{n:02d}"
+        rng = random.Random(LAYOUT_SEEDS.get(name, 100 + n))
+        if n in plans:
+            plan, vertical, rivals = plans[n]
+        else:
+            vertical, rivals = n in VERTICAL_LEVELS, n in RIVAL_LEVELS
+            # every level opens with something to sink under: a player who only adds balloons
+            # does not get far
+            plan = [rng.choice(["gap", "hanging"] if vertical else ["hanging", "overhang", "gap", "fan_spikes"])]
+        length = (38 + min(2 * i, 26) + LENGTH_EXTRA.get(n, 0)) * p
+        lv = Level(name, length, vertical=vertical, rivals=rivals, seed=LAYOUT_SEEDS.get(name, 100 + n))
         known += [k for k in plan if k not in known]
-        step = max(4.6 - 0.12 * i, 3.2) * p  # obstacles come closer as the levels go on
+        step = max(5.0 - 0.05 * i, 3.6) * p  # obstacles come closer as the levels go on
         # the balloon-popping ceiling is taught on its own; in a mix a pop under it comes too late
         mix = [k for k in known if k in VERTICAL_KINDS] if vertical else [k for k in known if k not in TAUGHT_ALONE]
-        lv.plan = lay_out(lv, plan, n, step, p, mix)
+        lv.plan = lay_out(lv, plan, d, step, p, mix, None if n in plans else most_low(d))
         specs.append(("Normal", lv))
     return specs
 
 
+HARD_COUNT = 12
+
+
 def hards(p):
     specs = []
-    for i in range(6):
+    for i in range(HARD_COUNT):
         n = i + 1
-        length = (60 + 4 * i) * p
-        vertical = n in (2, 5)
-        rivals = n in (3, 6)
+        length = (58 + 2 * i) * p
+        vertical = n % 3 == 2
+        rivals = n % 3 == 0
         lv = Level(f"Hard_{n:02d}", length, vertical=vertical, rivals=rivals, seed=LAYOUT_SEEDS.get(f"Hard_{n:02d}", 500 + n))
         mix = VERTICAL_KINDS if vertical else [k for k in ALL_KINDS if k not in TAUGHT_ALONE + ("coins",)]
         plan = ["gap", "hanging", "gap"] if vertical else ["gap", "overhang", "fan_spikes", "gap"]
-        lv.plan = lay_out(lv, plan, 8 + n, 3.3 * p, p, mix)
+        lv.plan = lay_out(lv, plan, 10 + i // 3, 3.4 * p, p, mix)
         specs.append(("Hard", lv))
     return specs
 
 
-def switch_room(done, next_kind, p):
+def switch_room(done, next_kind, p, d=10):
     """Extra run-up between a section flown high and one flown low, or back: the dive takes a
     free fall and the climb a balloon's first second."""
     if next_kind is None:
         return 0.0
     if done in LOW and next_kind in LOW:
         # a balloon cannot be popped in its first 1.5 s: the catch after one has to be poppable
-        # before the next drop
-        return 3.0 * p
+        # before the next drop (in the early levels with a second to spare)
+        return (3.0 + max(0.0, 1.2 - 0.12 * d)) * p
     if (done in HIGH and next_kind in LOW) or (done in LOW and next_kind in HIGH):
         return 1.5 * p
     return 0.0

@@ -25,7 +25,7 @@ declare -A shots=(
   [distance-run]="--autoplay --level 1 --seconds 41.5"
   [win]="--autoplay --level 1 --seconds 48.5"
   [win-new-item]="--autoplay --level 1 --seconds 49.1"
-  [game-over]="--autoplay-tapper 2 --level 6 --seconds 39.5"
+  [game-over]="--autoplay-tapper 2 --level 6 --seconds 43"
   [pause]="--input $here/input/pause.txt --seconds 6.5"
   [settings]="--input $here/input/settings.txt --seconds 3"
   [shop]="--input $here/input/shop.txt --seconds 3"
@@ -47,6 +47,9 @@ declare -A shots=(
   [level-02]="--autoplay --level 4 --seconds 24"
   [level-11]="--autoplay --level 13 --seconds 12.5"
   [hard-04]="--autoplay --level 82 --seconds 19.5"
+  [level-14]="--autoplay --level 16 --seconds 11.5"
+  [level-26]="--autoplay --level 28 --seconds 29"
+  [hard-10]="--autoplay --level 88 --seconds 32"
 )
 names=("$@")
 # Default: every picture of the table above.

@@ -1,5 +1,7 @@
 #include "app/Bot.h"
 
+#include "app/ViewMeasure.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -99,6 +101,42 @@ Bot::Bot(Settings settings) : settings_(settings), noise_(static_cast<unsigned>(
   const float lack = 1.0f - std::clamp(settings_.skill, 0.0f, 1.0f);
   reaction_ = 0.5f * lack;
   misjudge_ = 1.2f * lack;
+  minTapGap_ = kTapGap;
+  planDelay_ = reaction_;
+  if (const auto& p = settings_.profile) {
+    reaction_ = p->choiceReaction;
+    misjudge_ = 0.0f;
+    minTapGap_ = std::max(kTapGap, 1.0 / static_cast<double>(p->tapsPerSecond));
+    // A player who knows a press can come late or miss starts early: a slow choice (two spreads)
+    // and one tap to spare.
+    planDelay_ = p->choiceReaction + 2.0f * p->reactionSpread + static_cast<float>(minTapGap_);
+    catchAhead_ = 0.2f + p->choiceReaction;
+  }
+}
+
+Bot::Settings Bot::ForProfile(const BotProfile& profile, unsigned long seed) {
+  Settings s;
+  s.seed = seed;
+  s.profile = profile;
+  s.lookAhead = profile.lookAhead;
+  s.floorLookAhead = std::min(s.floorLookAhead, profile.lookAhead);
+  // One balloon holds the figure at the ceiling; a player keeps a spare, and no more: every
+  // balloon is a tap to make before a dive.
+  s.cruiseBalloons = 2;
+  return s;
+}
+
+float Bot::ReactionFor(Press press) {
+  const auto& p = settings_.profile;
+  if (!p) return reaction_;
+  // Taps of one burst (pop, pop, pop) follow each other as fast as the thumb goes; a fresh
+  // decision waits for the eyes and, when it switches between adding and popping, for the choice.
+  const bool same = press == lastPress_;
+  lastPress_ = press;
+  if (same && now_ - lastTap_ < 0.6) return 0.0f;
+  const float mean = same ? p->simpleReaction : p->choiceReaction;
+  const float t = std::normal_distribution<float>(mean, p->reactionSpread)(noise_);
+  return std::clamp(t, 0.5f * mean, mean + 3.0f * p->reactionSpread);
 }
 
 Bot::Settings Bot::ForSkill(float skill, unsigned long seed) {
@@ -113,7 +151,15 @@ Bot::Settings Bot::ForSkill(float skill, unsigned long seed) {
 
 // --- taps -------------------------------------------------------------------------------------
 
-bool Bot::TapAt(const Vec2& px) {
+bool Bot::TapAt(const Vec2& aim, bool aimed) {
+  Vec2 px = aim;
+  if (aimed && settings_.profile) {
+    // A fingertip lands around its aim, not on it.
+    const float sx = settings_.profile->scatterMm / kPhoneWidthMm * static_cast<float>(Screen::Width());
+    const float sy = settings_.profile->scatterMm / kPhoneHeightMm * static_cast<float>(Screen::Height());
+    px.x += std::normal_distribution<float>(0.0f, sx)(noise_);
+    px.y += std::normal_distribution<float>(0.0f, sy)(noise_);
+  }
   if (px.x < 0 || px.y < 0 || px.x >= Screen::Width() || px.y >= Screen::Height()) return false;
   // A press meant for the play area must land on it, not on the HUD's controls and panels.
   if (SceneObject* hit = UiEvents::Raycast(px))
@@ -135,7 +181,7 @@ bool Bot::TapSky() {
     const Vec2 px(c[0] * static_cast<float>(Screen::Width()), c[1] * static_cast<float>(Screen::Height()));
     const Ray r = cam->ScreenPointToRay(px);
     RaycastHit hit;
-    if (!Physics::Raycast(r.origin, r.direction, 100000.0f, kBalloonMask, hit) && TapAt(px)) return true;
+    if (!Physics::Raycast(r.origin, r.direction, 100000.0f, kBalloonMask, hit) && TapAt(px, true)) return true;
   }
   return false;
 }
@@ -156,9 +202,9 @@ bool Bot::PopHighest(BallonManager& bm) {
 
 void Bot::Act(Press press, BallonManager& bm) {
   if (press == Press::None) return;
-  if (reaction_ > 0.0f) {
+  if (const float delay = ReactionFor(press); delay > 0.0f) {
     pending_ = press;
-    pendingAt_ = now_ + reaction_;
+    pendingAt_ = now_ + delay;
     return;
   }
   if (press == Press::Sky)
@@ -184,12 +230,19 @@ bool Bot::TapBalloon(Ballon& b) {
     const Ballon* front = c ? c->linkedBallon.Get() : nullptr;
     if (!front || front->isInvulnerable || front->IsPopping() || front->fakeLinked) return false;
   }
-  return TapAt(px);
+  return TapAt(px, true);
 }
 
 // --- the level ahead ----------------------------------------------------------------------------
 
 void Bot::ScanLevel(LevelManager& level) {
+  // A player's slips on one level are not a copy of those on the last: the profile's noise
+  // starts afresh with each new level (a retry of the same one carries on).
+  const int index = PlayerDataManager::playerData().CommonData.levelIndex;
+  if (settings_.profile && index != seededLevel_) {
+    seededLevel_ = index;
+    noise_.seed(static_cast<unsigned>(settings_.seed * 7919u + static_cast<unsigned long>(index) * 104729u));
+  }
   scannedLevel_ = level.currentLevel;
   scannedAt_ = now_;
   boxes_.clear();
@@ -259,7 +312,7 @@ Bot::Band Bot::CorridorAhead(float x, float y, float vx, float cruise, float low
   auto build = [&](float ceilAhead, float floorAhead) {
     Band b{kLowestHips, cruise + 10.0f};
     for (const Box& box : boxes_) {
-      if (box.soft && !includeSoft) continue;
+      if ((box.soft && !includeSoft) || !InView(box.x0)) continue;
       const float m = box.soft ? 0.2f : settings_.margin;
       // Overhead: it hangs in the air and reaches above the cruising hips, so the way is under it.
       const bool overhead = box.y0 > 4.0f && box.y1 > cruise - 0.5f;
@@ -280,7 +333,7 @@ Bot::Band Bot::CorridorAhead(float x, float y, float vx, float cruise, float low
   // Something overhead far ahead and something below close by: deal with the near one first.
   if (band.lo > band.hi) band = build(0.6f, 0.6f);
   if (band.lo > band.hi) band = build(0.0f, 0.25f);
-  if (goalX_ - x < 35.0f && goalX_ > x - 4.0f) {
+  if (goalX_ - x < 35.0f && goalX_ > x - 4.0f && InView(goalX_)) {
     band.hi = std::min(band.hi, goalY1_ - highOff - 1.0f);
     band.lo = std::max(band.lo, goalY0_ + 2.0f);
   }
@@ -294,7 +347,7 @@ const Bot::Box* Bot::OverheadAhead(float x, float horizon, float cruise) const {
   for (const Box& b : boxes_) {
     // Higher than the cruising head, it only pops balloons.
     // Below the cruising line (the lower half of a gap) it is flown over.
-    if (b.soft || b.y0 < 4.0f || b.y0 > cruise + kHeadRoom + 0.2f || b.y1 < cruise - 0.5f) continue;
+    if (b.soft || !InView(b.x0) || b.y0 < 4.0f || b.y0 > cruise + kHeadRoom + 0.2f || b.y1 < cruise - 0.5f) continue;
     if (b.x1 + kHalfWidth + kCatchRoom < x || b.x0 - x > horizon) continue;
     if (!best || b.x0 < best->x0) best = &b;
   }
@@ -328,8 +381,8 @@ bool Bot::ThinkDrop(BallonManager& bm, float x, float y, const Vec3& v, float cr
     const Box& b = dropBox_;
     const float past = b.x1 + kHalfWidth + kCatchRoom;
     // Where the fall takes the hips in a moment, and what is under them then.
-    const float soon = x + speed * 0.2f;
-    const float ySoon = y + v.y * 0.2f - 0.5f * kGravity * 0.04f;
+    const float soon = x + speed * catchAhead_;
+    const float ySoon = y + v.y * catchAhead_ - 0.5f * kGravity * catchAhead_ * catchAhead_;
     const bool floorNear = ySoon < floorAt(soon, b.y0) + 0.4f;
     const bool resting = y < kLowestHips && std::abs(v.x) < 0.5f;
     if (x > past || floorNear || resting) {
@@ -363,10 +416,10 @@ bool Bot::ThinkDrop(BallonManager& bm, float x, float y, const Vec3& v, float cr
   // The figure sinks from the first pop on (the springs let go at once), so the fall starts with
   // the press.
   // Many balloons take a while to pop, one tap each, and hold the figure up meanwhile.
-  const float popping = static_cast<float>(std::max(active - 2, 0)) * static_cast<float>(kTapGap);
+  const float popping = static_cast<float>(std::max(active - 2, 0)) * static_cast<float>(minTapGap_);
   // Aimed a little under the limit: a coin's tug or a gust can speed the figure up on the way.
   const float later = FallHeightAt(x, y, std::max(speed, std::min(v.x, 8.0f)), std::clamp(v.y, -15.0f, 1.5f),
-                                   reaction_ + popping + 0.05f, entry);
+                                   planDelay_ + popping + 0.05f, entry);
   if (later <= limit - 0.8f) {
     // Not yet. Keep a balloon or two, and none too young to pop when the moment comes.
     const float toDrop = (entry - x) / speed - std::sqrt(2.0f * std::max(y - limit, 0.0f) / kGravity);
@@ -397,6 +450,10 @@ void Bot::ThinkFlight(BallonManager& bm, LevelManager& level) {
   const Vec3 v = bm.hips ? bm.hips->Velocity() : Vec3(0.0f);
 
   if (scannedLevel_.Get() != level.currentLevel.Get() || now_ - scannedAt_ > 1.0) ScanLevel(level);
+  if (settings_.profile) {
+    const float ahead = ViewAhead(hipsObj);
+    viewRight_ = ahead < 0.0f ? p.x : p.x + ahead;
+  }
 
   // How far the figure reaches below its hips, and its balloons above.
   float lowOff = -1.8f, highOff = 0.5f;
@@ -491,7 +548,7 @@ void Bot::Think() {
     ThinkTapper(bm, level);
     return;
   }
-  if (now_ - lastTap_ < kTapGap) return;
+  if (now_ - lastTap_ < minTapGap_) return;
   if (pending_ != Press::None) {
     // Decided a moment ago; made now unless the flight has ended meanwhile.
     if (now_ < pendingAt_) return;

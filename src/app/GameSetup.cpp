@@ -1,4 +1,5 @@
 #include "app/AdState.h"
+#include "app/ControlsState.h"
 #include "app/GameSetup.h"
 
 #include "app/Options.h"
@@ -9,6 +10,7 @@
 #include "analytics/AnalyticsTypes.h"
 #include "audio/AudioGameTypes.h"
 #include "boot/BootTypes.h"
+#include "flight/BallonManager.h"
 #include "flight/FlightTypes.h"
 #include "level/LevelTypes.h"
 #include "shop/ShopTypes.h"
@@ -66,6 +68,7 @@ void AddStateFields() {
   });
   AddGameStateFields();
   AddScreenStateFields();
+  AddControlStateFields();
   AddRetentionStateFields();
   AddAdStateFields();
 }
@@ -77,6 +80,20 @@ bool ApplyStartLevel(const Options& options) {
   if (!PlayerDataManager::HasPlayerData()) return false;
   PlayerDataManager::playerData().CommonData.levelIndex = *options.level;
   Log::Info("Starting at level index " + std::to_string(*options.level));
+  return true;
+}
+
+bool ApplyStartX(const Options& options) {
+  if (!options.startX) return true;
+  if (!World::HasCurrent()) return false;
+  // The main scene's manager, found rather than asked for: asking would make one in the loader.
+  BallonManager* bm = BallonManager::IsDestroyed() ? World::Current().FindFirst<BallonManager>() : BallonManager::Instance();
+  if (!bm || !bm->startPosition) return false;
+  Transform& t = bm->startPosition->GetTransform();
+  Vec3 p = t.Position();
+  p.x = *options.startX;
+  t.SetPosition(p);
+  Log::Info("Starting the figure at x " + std::to_string(*options.startX));
   return true;
 }
 

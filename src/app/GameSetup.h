@@ -16,6 +16,9 @@ void AddStateFields();
 // Development switch --level: sets the player data's levelIndex once the boot has loaded the
 // player data (call after every frame until it returns true; true at once without --level).
 bool ApplyStartLevel(const Options& options);
+// --start-x: moves the figure's start placement along the level before the first level is built.
+// False until the main scene is there.
+bool ApplyStartX(const Options& options);
 // Installs the engine systems a run needs: rendering and the real audio device only in a window.
 void InstallSystems(World& world, const Options& options, Window* window);
 

@@ -165,6 +165,10 @@ void AddGameStateFields() {
     BallonManager* bm = Balloons();
     return bm ? json(bm->isGameover) : json(nullptr);
   });
+  StateReport::Set("reviveGrace", []() -> json {
+    BallonManager* bm = Balloons();
+    return bm ? json(bm->InReviveGrace()) : json(nullptr);
+  });
   StateReport::Set("heightType", []() -> json {
     LevelManager* lm = Level();
     return lm ? EnumText(lm->heightType) : json(nullptr);

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <limits>
 
+#include "app/BotProfile.h"
 #include "app/Numbers.h"
 #include "platform/io/Application.h"
 
@@ -48,6 +49,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   cli.add_option("--platform", o.platform, "emulated target platform")->check(CLI::IsMember({"android", "ios", "desktop"}));
   cli.add_option("--input", o.inputFile, "scripted input file")->check(CLI::ExistingFile);
   cli.add_option("--state-out", o.stateOut, "write a JSON snapshot of the game state at exit");
+  double stateEvery = 0;
+  auto* stateEveryOpt = AddNumber(cli, "--state-every", stateEvery, 0.001, kLongestRunSeconds,
+                                  "also rewrite the --state-out snapshot every S seconds of unscaled time");
   cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG");
   cli.add_option("--audio-out", o.audioOut, "write the audio mix to a WAV file");
   cli.add_option("--assets", o.assetsDir, "assets folder")->check(CLI::ExistingDirectory);
@@ -57,8 +61,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
                              "the bot's skill from 0 to 1 (implies --autoplay)");
   auto* tapperOpt = AddNumber(cli, "--autoplay-tapper", o.autoplayTapper, 0.1f, 60.0f,
                               "the bot taps one spot of the sky every SECONDS without looking (implies --autoplay)");
+  auto* profileOpt = cli.add_option("--autoplay-profile", o.autoplayProfile,
+                                    "the bot plays as a kind of player: " + BotProfileNames() + " (implies --autoplay)");
+  cli.add_flag("--print-profile", o.printProfile, "print the figures of --autoplay-profile (or of every profile) as JSON and exit");
   cli.add_flag("--fixed-step", o.fixedStep, "windowed too: advance 1/60 s per frame, so a run replays exactly");
   auto* levelOpt = AddNumber(cli, "--level", level, 0, kMaxLevelIndex, "start at this level index (development)");
+  float startX = 0;
+  auto* startXOpt = AddNumber(cli, "--start-x", startX, 0.0f, 1.0e6f,
+                              "the figure starts every level X units along it (development)");
   cli.add_flag("--debug", o.debug, "show the debug log and the debug panel");
   auto* languageOpt = cli.add_option("--language", o.language, "emulated device language: a name (French) or a locale (fr_FR)");
   cli.add_option("--record", o.recordFile, "write this run's input, with a header, as a replayable input file");
@@ -83,10 +93,22 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   if (*maxWallOpt) o.maxWallSeconds = maxWall;
   if (*seedOpt) o.seed = seed;
   if (*levelOpt) o.level = level;
+  if (*startXOpt) o.startX = startX;
   if (*skillOpt || *tapperOpt) o.autoplay = true;
   if (*skillOpt && *tapperOpt) {
     error = "--autoplay-skill and --autoplay-tapper: the steady tapper has no skill, give one of them";
     return std::nullopt;
+  }
+  if (*profileOpt) {
+    if (!FindBotProfile(o.autoplayProfile)) {
+      error = "--autoplay-profile: unknown profile \"" + o.autoplayProfile.substr(0, 40) + "\" (one of " + BotProfileNames() + ")";
+      return std::nullopt;
+    }
+    if (*skillOpt || *tapperOpt) {
+      error = "--autoplay-profile with --autoplay-skill or --autoplay-tapper: give one kind of bot";
+      return std::nullopt;
+    }
+    o.autoplay = true;
   }
   if (*languageOpt) {
     auto name = KnownLanguageName(o.language);
@@ -103,6 +125,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
     return std::nullopt;
   }
   if (*adFillOpt) o.adFill = adFill;
+  if (*stateEveryOpt) {
+    if (o.stateOut.empty()) {
+      error = "--state-every needs --state-out FILE to write to";
+      return std::nullopt;
+    }
+    o.stateEvery = stateEvery;
+  }
   if (!window.empty()) {
     int w = 0, h = 0;
     if (std::string why; !ReadSize(window, kMinWindowSide, kMaxWindowSide, w, h, why)) {

@@ -20,6 +20,7 @@ struct Options {
   std::string platform = "android";
   std::string inputFile;
   std::string stateOut;
+  std::optional<double> stateEvery;  // also write the snapshot every so many unscaled seconds
   std::string screenshot;
   std::string audioOut;
   std::string assetsDir;
@@ -28,8 +29,11 @@ struct Options {
   bool autoplay = false;
   float autoplaySkill = 1.0f;   // the bot's skill, 0 to 1
   float autoplayTapper = 0.0f;  // > 0: the bot is the steady tapper, one tap every so many seconds
+  std::string autoplayProfile;  // a kind of player for the bot (BotProfile); empty: by skill
+  bool printProfile = false;    // print the profile's figures and exit
   bool fixedStep = false;
   std::optional<int> level;
+  std::optional<float> startX;  // the figure starts every level this far along it
   bool debug = false;
   std::string language;  // a known language name (checked when parsed); empty: the locale's
   std::string recordFile;  // write this run's input as a replayable script

@@ -106,7 +106,8 @@ void Recorder::Observe(double time, const Input::Injected& e, int screenWidth, i
   if (suppressed_) return;
   const std::string at = Exact(e.px.x / static_cast<double>(screenWidth)) + " " +
                          Exact(e.px.y / static_cast<double>(screenHeight));
-  const std::string pointer = e.id == Input::kMousePointerId ? "" : " " + std::to_string(e.id);
+  std::string pointer;  // appended, not " " + string&&, which GCC 12 misreads (-Wrestrict)
+  if (e.id != Input::kMousePointerId) pointer.append(" ").append(std::to_string(e.id));
   switch (e.kind) {
     case Input::Injected::Kind::Tap: Add(time, "tap " + at); break;
     case Input::Injected::Kind::Down:

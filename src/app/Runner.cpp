@@ -10,6 +10,7 @@
 #include "app/Recording.h"
 #include "app/ScreenState.h"
 #include "app/Watchdog.h"
+#include "app/WindowPlacement.h"
 #include "boot/GlobalGameConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -91,19 +92,23 @@ bool Runner::Setup(std::string& error) {
   }
   if (!opt_.headless) {
     window_ = std::make_unique<Window>();
-    WindowSettings ws;
-    ws.width = opt_.windowWidth;
-    ws.height = opt_.windowHeight;
     std::string windowError;
-    if (!window_->Open(ws, &windowError)) {
-      error = "cannot open a window: " + windowError + " (use --headless to run without one)";
+    if (!window_->Open(DesktopWindowSettings(opt_), &windowError)) {
+      if (window_->NoDisplay()) {
+        error = windowError + ": the game needs a window; use --headless to run without one";
+        setupExitCode_ = 1;
+      } else {
+        error = "cannot open a window: " + windowError + " (use --headless to run without one)";
+      }
       return false;
     }
     window_->SetQuitCallback([this] { stop_ = true; });
+    // Leaving the window is the phone's background: the game pauses (and saves) as it does there.
     window_->SetPauseCallback([this](bool paused) {
       if (!world_) return;
       if (recorder_) recorder_->Add(world_->time.unscaledTime, paused ? "pause" : "resume");
       world_->SetPaused(paused);
+      if (paused) RememberWindowPlacement(opt_, *window_);
     });
   } else {
     Screen::SetSize(opt_.windowWidth, opt_.windowHeight);
@@ -111,6 +116,8 @@ bool Runner::Setup(std::string& error) {
   RegisterAllTypes();
   world_ = std::make_unique<World>();
   InstallSystems(*world_, opt_, window_.get());
+  if (auto* audio = world_->GetSystem<AudioSystem>(); window_ && audio && audio->Device().Backend() == AudioBackend::Null)
+    std::fprintf(stderr, "balloon-flight: no sound device found; playing without sound\n");
   if (!opt_.audioOut.empty()) {
     auto* audio = world_->GetSystem<AudioSystem>();
     if (!audio || !audio->Device().IsCapturing()) {
@@ -126,6 +133,10 @@ bool Runner::Setup(std::string& error) {
   AddStateFields();
   if (opt_.autoplay) {
     Bot::Settings bs = Bot::ForSkill(opt_.autoplaySkill, opt_.seed.value_or(1));
+    if (auto profile = FindBotProfile(opt_.autoplayProfile)) {
+      bs = Bot::ForProfile(*profile, opt_.seed.value_or(1));
+      StateReport::Set("botProfile", [j = nlohmann::json::parse(BotProfileJson(*profile))] { return j; });
+    }
     bs.tapperPeriod = opt_.autoplayTapper;
     bot_ = std::make_unique<Bot>(bs);
   }
@@ -275,9 +286,13 @@ bool Runner::ShouldStop() const {
 void Runner::WriteState() {
   if (opt_.stateOut.empty()) return;
   auto j = StateReport::Collect();
-  std::ofstream out(opt_.stateOut);
+  // Written aside and renamed: a reader polling the file (--state-every) never sees half of it.
+  const std::string aside = opt_.stateOut + ".part";
+  std::ofstream out(aside);
   out << j.dump(2) << "\n";
-  if (!out) {
+  out.close();
+  std::error_code ec;
+  if (!out || (std::filesystem::rename(aside, opt_.stateOut, ec), ec)) {
     Log::Error("cannot write " + opt_.stateOut);
     exitCode_ = 1;
   }
@@ -304,7 +319,7 @@ int Runner::Run() {
   }
   if (!Setup(error)) {
     std::fprintf(stderr, "balloon-flight: %s\n", error.c_str());
-    return 2;
+    return setupExitCode_;
   }
   Log::ResetErrorCount();
   if (!world_->LoadScene(0)) {
@@ -343,11 +358,16 @@ int Runner::Run() {
       break;
     }
     if (!startLevelApplied_) startLevelApplied_ = ApplyStartLevel(opt_);
+    if (!startXApplied_) startXApplied_ = ApplyStartX(opt_);
     if (recorder_ && recorder_->header.level < 0 && PlayerDataManager::HasPlayerData())
       recorder_->header.level = PlayerDataManager::playerData().CommonData.levelIndex;
     if (quitInTransition_ && ScreenInTransition()) stop_ = true;
     for (auto& k : keysToRelease_) Input::InjectKey(k, false);
     keysToRelease_.clear();
+    if (opt_.stateEvery && world_->time.unscaledTime + 1e-9 >= nextStateWrite_) {
+      WriteState();
+      while (nextStateWrite_ <= world_->time.unscaledTime + 1e-9) nextStateWrite_ += *opt_.stateEvery;
+    }
   }
   if (watchdog_ && watchdog_->Expired()) {
     std::fprintf(stderr, "balloon-flight: --max-wall-seconds %g: stopped after %lld frames, %.2f s of unscaled time\n",
@@ -368,6 +388,7 @@ int Runner::Run() {
       exitCode_ = 1;
     }
   }
+  if (window_) RememberWindowPlacement(opt_, *window_);
   // The snapshot is taken before quitting: the managers let go of their instances on quit.
   WriteState();
   world_->Quit();

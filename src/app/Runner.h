@@ -52,12 +52,15 @@ class Runner {
   WallClock::TimePoint wallStart_;  // the local clock at the start (a replay's: the recorded one)
   int recordedWidth_ = 0, recordedHeight_ = 0;  // the screen size the recording last gave
   bool startLevelApplied_ = false;
+  bool startXApplied_ = false;
   std::vector<ScriptEvent> script_;
   size_t nextEvent_ = 0;
   std::vector<std::string> keysToRelease_;
   bool stop_ = false;
-  bool quitInTransition_ = false;  // a "quit transition" line is due
+  bool quitInTransition_ = false;
+  double nextStateWrite_ = 0.0;  // --state-every: unscaled time of the next snapshot  // a "quit transition" line is due
   int exitCode_ = 0;
+  int setupExitCode_ = 2;  // a run that cannot start: a usage error, or 1 for want of a display
 };
 
 }  // namespace bf::app

@@ -1,6 +1,7 @@
 #include "flight/BallonCollider.h"
 
 #include "flight/Ballon.h"
+#include "flight/BallonManager.h"
 #include "flight/Fan.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -15,8 +16,10 @@ bool BallonCollider::CanPop() const { return linkedBallon && !linkedBallon->isIn
 
 void BallonCollider::OnCollisionEnter(const bf::Collision& c) {
   if (!linkedBallon || !c.gameObject) return;
-  // Hazards burst a balloon whatever its age.
-  if (c.gameObject->CompareTag("Killzone")) linkedBallon->Kill(false, false);
+  if (!c.gameObject->CompareTag("Killzone")) return;
+  // Hazards burst a balloon whatever its age, but not the player's during a revive's grace.
+  if (!linkedBallon->fakeLinked && BallonManager::Instance()->InReviveGrace()) return;
+  linkedBallon->Kill(false, false);
 }
 
 void BallonCollider::OnTriggerEnter(bf::Collider* other) {

@@ -14,7 +14,6 @@
 #include "flight/FollowTransform.h"
 #include "flight/PointerRay.h"
 #include "level/LevelManager.h"
-#include "level/LevelReports.h"
 #include "persistence/PlayerDataManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -51,6 +50,8 @@ void BallonManager::SetPlayer() {
   StopSequence(coWinConfetti);
   coWinConfetti = {};
   isGameover = false;
+  StopSequence(coReviveGrace_);
+  reviveGrace_ = false;
 
   if (SceneObject* old = player.Get()) bf::World::Current().Destroy(old);
   player.Reset();
@@ -239,22 +240,7 @@ void BallonManager::GameOver() {
   }
 }
 
-void BallonManager::Revive() {
-  Uimanager* ui = Uimanager::Instance();
-  ui->CloseAllScreen();
-  // Play goes on: the game-over screen is no longer the current one (the bot and the snapshot
-  // read it).
-  ui->currenScreen = SCREEN_TYPE::Hud;
-  isGameover = false;
-  ui->isInMenu = false;
-  LevelManager::Instance()->usedRevive = true;
-  // The game over already sent its "Level_end": the revived run is reported as a run of its own,
-  // so that every "Level_end" has its "Level_start" (and its own play time).
-  LevelReports::LevelStart();
-  TeleportPlayerTo(player ? player->GetChild(1) : nullptr);
-  for (int i = 0; i < 3; ++i)
-    if (DragRigidbody* d = drag.Get()) d->AddBallon(GetRandomBodypart(), nullptr);
-}
+// Revive() and its grace live in BallonRevive.cpp.
 
 // --- rivals -------------------------------------------------------------------------------
 

@@ -87,7 +87,11 @@ class BallonManager : public GenericSingleton<BallonManager> {
   void AugmentSpeed();
   void AugmentSpeedChallenge();
   void GameOver();
+  // The revive rewarded ad has paid: play goes on with three balloons from a spot clear of what
+  // caught the figure, which blinks through a short grace that no kill zone can end.
   void Revive();
+  bool InReviveGrace() const { return reviveGrace_; }
+  static constexpr float kReviveGraceSeconds = 2.0f;
   void SetupIA(bf::SceneObject* startPosition, bf::SceneObject* textfake);
 
   void SetVfxBallonExplo(const bf::Vec3& position, std::shared_ptr<bf::Material> balloonMat);
@@ -109,8 +113,12 @@ class BallonManager : public GenericSingleton<BallonManager> {
   bf::Co SpeedBoost(float time, bool decelerate);
   bf::Co CoConffetiEnd(bf::Vec3 position);
   bf::Co DestroyAfter(bf::Ref<bf::SceneObject> o, float seconds);
+  bf::Co ReviveGrace();
   void RestartBoost();
   // Copy of the template at position, no rotation, its particle system started.
   bf::SceneObject* SpawnEffect(const std::shared_ptr<bf::Template>& tmpl, const bf::Vec3& position);
   void SpawnTimedEffect(const std::shared_ptr<bf::Template>& tmpl, const bf::Vec3& position);
+
+  bool reviveGrace_ = false;
+  bf::SequenceHandle coReviveGrace_;
 };

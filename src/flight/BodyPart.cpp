@@ -29,7 +29,7 @@ void BodyPart::Explo(const Vec3& origin) {
 void BodyPart::OnCollisionEnter(const bf::Collision& c) {
   if (!c.gameObject || !c.gameObject->CompareTag("Killzone")) return;
   BallonManager* manager = BallonManager::Instance();
-  if (manager->isGameover) return;
+  if (manager->isGameover || manager->InReviveGrace()) return;
   manager->SetVfxHurt(c.ContactCount() > 0 ? c.GetContact(0).point : GetTransform().Position());
   manager->GameOver();
   AudioManager::Instance()->SfxLose();

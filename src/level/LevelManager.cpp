@@ -123,6 +123,7 @@ void LevelManager::SetLevel() {
   coinCollected = 0;
   usedRevive = false;
   levelWinnings.reset();
+  doubledRewardPaid = false;
 
   bm->SetPlayer();
   LevelReports::GameStarted();
@@ -156,7 +157,8 @@ void LevelManager::SetLevel() {
 // --- moving on --------------------------------------------------------------------------------
 
 void LevelManager::SetNext() {
-  PlayerDataManager::playerData().CommonData.levelIndex += 1;
+  if (!winCounted_) PlayerDataManager::playerData().CommonData.levelIndex += 1;
+  winCounted_ = false;
   PlayerDataManager::SavePlayerData();
   usedRevive = false;
   indexItem += 1;
@@ -208,6 +210,7 @@ void LevelManager::Cheat() {
 
 void LevelManager::ResetSave() {
   PlayerDataManager::Instance()->EraseSave();
+  winCounted_ = false;
   tutoIndex = 0;
   isInTuto = true;
   Uimanager::Instance()->OpenHome();
@@ -275,6 +278,13 @@ void LevelManager::Win(const std::string& tags) {
   ui->OpenScreen(SCREEN_TYPE::Winscreen, tags);
   bf::Log::Info("********************************************* win");
   DistanceEnding();
+  // The win counts at once: a player who leaves the game on the win screen comes back to the
+  // next level. The screens above have read the level they were won on.
+  if (!winCounted_) {
+    PlayerDataManager::playerData().CommonData.levelIndex += 1;
+    winCounted_ = true;
+  }
+  PlayerDataManager::SavePlayerData();
 }
 
 void LevelManager::DistanceEnding() {
@@ -359,11 +369,15 @@ void LevelManager::AddRewardCoin() {
 }
 
 void LevelManager::AddRewardX2() {
-  Uimanager::Instance()->ActiveMoreMoney(false);
+  Uimanager* ui = Uimanager::Instance();
+  ui->ActiveMoreMoney(false);
+  if (doubledRewardPaid) return;
+  doubledRewardPaid = true;
   // After the ending coinCollected is already 0: the doubled reward pays what the level paid.
-  int amount = levelWinnings ? *levelWinnings : coinCollected;
-  if (levelWinnings) levelWinnings = 0;
+  const int amount = levelWinnings ? *levelWinnings : coinCollected;
   StartSequence(SeqDistanceCoinExplo(amount, 0.0f));
+  if (levelWinnings && ui->coinCount) ui->coinCount->SetText(std::to_string(2 * amount) + " <sprite index=0>");
+  ui->DoubleRewardPaid();
 }
 
 void LevelManager::AddDailyCoin(int countAmount) { StartSequence(SeqDistanceCoinExplo(countAmount, 0.0f)); }

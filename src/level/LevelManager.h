@@ -70,6 +70,11 @@ class LevelManager : public GenericSingleton<LevelManager> {
   // Coins the ending of this level paid (flight coins plus the tile's bonus); none before the
   // ending. The doubled reward pays them once more, once.
   std::optional<int> levelWinnings;
+  // The doubled reward of this level has paid (it pays once).
+  bool doubledRewardPaid = false;
+  // The won level is counted in the saved progress (from the win screen on); moving on then
+  // does not count it again.
+  bool WinCounted() const { return winCounted_; }
 
   // --- level flow ---------------------------------------------------------------------------
   // The screen manager is not in a menu and the player has control.
@@ -137,4 +142,5 @@ class LevelManager : public GenericSingleton<LevelManager> {
   // Nothing sets it; the level flow and CanControl test it. The screen manager's own flag is the
   // one that guards the level flow (TransitionRunning).
   bool isInTransition = false;
+  bool winCounted_ = false;
 };

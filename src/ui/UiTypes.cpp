@@ -52,6 +52,7 @@ void RegisterComponents() {
       .Field("coinBonus", &U::coinBonus)
       .Field("buttonNextlvl", &U::buttonNextlvl)
       .Field("buttonTapToContinue", &U::buttonTapToContinue)
+      .Field("buttonDoubleReward", &U::buttonDoubleReward)
       .Field("currentLevel", &U::currentLevel)
       .Field("nextLevel", &U::nextLevel)
       .Field("newItem", &U::newItem)

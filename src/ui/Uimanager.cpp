@@ -19,7 +19,9 @@
 #include "platform/io/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
+#include "platform/input/Input.h"
 #include "shop/ShopManager.h"
+#include "ui/BackKey.h"
 #include "ui/ComponentExtensions.h"
 #include "ui/DailyRewardsInterface.h"
 #include "ui/OptionManager.h"
@@ -91,6 +93,14 @@ void Uimanager::OnDestroy() {
   if (rewardEndListener_) TandrelAdsManager::OnRewardedAdClosed.Remove(rewardEndListener_);
   if (rewardFailListener_) TandrelAdsManager::OnRewardedAdFailed.Remove(rewardFailListener_);
   rewardListener_ = rewardEndListener_ = rewardFailListener_ = 0;
+}
+
+void Uimanager::Update() {
+  if (bf::Input::GetKeyDown("back")) BackKey::Press(*this);
+}
+
+void Uimanager::OnApplicationPause(bool paused) {
+  if (paused && currenScreen == SCREEN_TYPE::Hud && !isInMenu && !isIntransition) OpenPause();
 }
 
 // --- screens ----------------------------------------------------------------------------------
@@ -166,6 +176,7 @@ void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {
 
 void Uimanager::OpenWinscreen() {
   if (LevelIndex() <= 0) ShowDailyReward(true);
+  Show(buttonDoubleReward, true);
   Show(winScreen, true);
   if (winScreen)
     for (int i = 1; i < winScreen->ChildCount(); ++i)
@@ -312,7 +323,13 @@ void Uimanager::ShowDailyReward(bool shown) {
 void Uimanager::ShowInterstitial() { TandrelAdsManager::Instance()->ShowInterstitial(""); }
 
 void Uimanager::ShowRewardMoney() { ShowRewardOf(RewardType::Money); }
-void Uimanager::ShowRewardXTwo() { ShowRewardOf(RewardType::X2); }
+void Uimanager::ShowRewardXTwo() {
+  // Paid once per level: a second ad would pay nothing.
+  if (LevelManager* lm = SceneManager<LevelManager>(); lm && lm->doubledRewardPaid) return;
+  ShowRewardOf(RewardType::X2);
+}
+
+void Uimanager::DoubleRewardPaid() { Show(buttonDoubleReward, false); }
 void Uimanager::ShowRewardRevive() { ShowRewardOf(RewardType::Revive); }
 
 void Uimanager::ShowRewardOf(RewardType type) {

@@ -41,6 +41,8 @@ class Uimanager : public GenericSingleton<Uimanager> {
   bf::Ref<bf::RichLabel> coinCount;
   bf::Ref<bf::RichLabel> coinBonus;
   bf::Ref<bf::SceneObject> buttonNextlvl, buttonTapToContinue;
+  // The win screen's "x2" offer: up with every win screen, gone once it has paid.
+  bf::Ref<bf::SceneObject> buttonDoubleReward;
   bf::Ref<bf::RichLabel> currentLevel, nextLevel;
   bf::Ref<bf::SceneObject> newItem;
   bf::Ref<bf::UiImage> newItemPreview;
@@ -95,6 +97,8 @@ class Uimanager : public GenericSingleton<Uimanager> {
   void ShowRewardXTwo();
   void ShowRewardRevive();
   void OnRewardComplete();
+  // The doubled reward has paid: its offer leaves the win screen.
+  void DoubleRewardPaid();
   // Shows noAdMessage for a moment (real time: also over a paused game).
   void ShowNoAdMessage();
   bool NoAdMessageShown() const;
@@ -122,6 +126,11 @@ class Uimanager : public GenericSingleton<Uimanager> {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  // Answers the back key (BackKey).
+  void Update() override;
+  // Sent to the background in flight (the desktop window left or minimised): the pause screen
+  // is up when the player comes back.
+  void OnApplicationPause(bool paused) override;
 
  private:
   bf::Co coTransition(SCREEN_TYPE target);

@@ -106,11 +106,13 @@ TEST(AdsE2ETest, ReviveIsPaidAfterAFullAdAndNotAfterAnEarlyClose) {
     ASSERT_EQ(closes.size(), 1u);
     EXPECT_EQ(closes[0]["rewarded"], c.revived);
     EXPECT_EQ(AdLog(dir / "data", "reward").size(), c.revived ? 1u : 0u);
-    // A revive puts the figure back where it fell (where it may meet the same saws again); a
-    // retry starts it at the beginning of the level.
+    // A revive goes on from the fall, clear of what caught the figure; a retry starts it at the
+    // beginning of the level.
     const double fellAt = state["firstGameOverX"].get<double>();
     if (c.revived) {
-      EXPECT_GT(state["hips"]["x"].get<double>(), fellAt * 0.5) << "went on from the fall";
+      EXPECT_GT(state["hips"]["x"].get<double>(), fellAt) << "went on from the fall";
+      EXPECT_EQ(state["gameOvers"], 1) << "and did not fall again at once";
+      EXPECT_EQ(state["screen"], "Hud");
     } else {
       EXPECT_LT(state["hips"]["x"].get<double>(), fellAt * 0.5) << "started the level again";
     }

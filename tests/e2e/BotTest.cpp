@@ -1,7 +1,10 @@
 // The bot through the real runner: --autoplay plays from the home screen to the distance end.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "RunnerProcess.h"
 
@@ -108,4 +111,103 @@ TEST(BotTest, StartsFromTheHomeScreenAndReportsTheFlight) {
   auto tutorial = Autoplay(dir, 0, 1, 6.0);
   EXPECT_EQ(tutorial["levelName"], "Tuto_01");
   EXPECT_GE(tutorial["tutoIndex"].get<int>(), 1) << "the first balloon moved the tutorial on";
+}
+
+namespace {
+
+// The cells of the row of docs/levels.md's profile table that names this profile, numbers only.
+std::vector<double> DocumentedProfile(const std::string& name) {
+  std::ifstream in(BF_LEVELS_DOC);
+  std::string line;
+  const std::string head = "| `" + name + "` |";
+  while (std::getline(in, line)) {
+    if (line.rfind(head, 0) != 0) continue;
+    std::vector<double> cells;
+    std::stringstream row(line.substr(head.size()));
+    for (std::string cell; std::getline(row, cell, '|');)
+      if (cell.find_first_not_of(" ") != std::string::npos) cells.push_back(std::stod(cell));
+    return cells;
+  }
+  return {};
+}
+
+}  // namespace
+
+// The player profiles' figures as the runner reports them: the same as the documented table,
+// the same in a run's snapshot, and within what people do (a choice slower than a simple
+// reaction, a fingertip within a few millimetres, a few taps a second at most).
+TEST(BotTest, ProfileFiguresReadBackFromTheRunnerMatchTheDocumentedTable) {
+  RunResult all = RunGame({"--print-profile"});
+  ASSERT_EQ(all.exitCode, 0) << all.output;
+  std::stringstream lines(all.output);
+  std::vector<nlohmann::json> profiles;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) profiles.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(profiles.size(), 3u) << all.output;
+  const char* keys[] = {"simpleReactionSeconds", "choiceReactionSeconds", "reactionSpreadSeconds", "scatterMm",
+                        "scatterScreenWidth",    "scatterScreenHeight",   "tapsPerSecond",         "lookAheadSeconds"};
+  const char* names[] = {"new", "casual", "skilled"};
+  for (size_t i = 0; i < profiles.size(); ++i) {
+    const auto& p = profiles[i];
+    EXPECT_EQ(p["name"], names[i]);
+    const std::vector<double> doc = DocumentedProfile(names[i]);
+    ASSERT_EQ(doc.size(), std::size(keys)) << "no full row for " << names[i] << " in " << BF_LEVELS_DOC;
+    for (size_t k = 0; k < doc.size(); ++k) EXPECT_NEAR(p[keys[k]].get<double>(), doc[k], 1e-3) << names[i] << " " << keys[k];
+    EXPECT_GT(p["choiceReactionSeconds"].get<double>(), p["simpleReactionSeconds"].get<double>() + 0.05) << names[i];
+    EXPECT_GE(p["simpleReactionSeconds"].get<double>(), 0.18) << names[i];
+    EXPECT_LE(p["scatterMm"].get<double>(), 3.0) << names[i];
+    EXPECT_LE(p["tapsPerSecond"].get<double>(), 7.0) << names[i];
+    EXPECT_EQ(p["plansBeyondView"], false) << names[i];
+    if (i > 0) {
+      EXPECT_LT(p["choiceReactionSeconds"].get<double>(), profiles[i - 1]["choiceReactionSeconds"].get<double>())
+          << names[i] << " is quicker than " << names[i - 1];
+      EXPECT_LT(p["scatterMm"].get<double>(), profiles[i - 1]["scatterMm"].get<double>()) << names[i];
+    }
+  }
+
+  RunResult one = RunGame({"--autoplay-profile", "casual", "--print-profile"});
+  ASSERT_EQ(one.exitCode, 0) << one.output;
+  EXPECT_EQ(nlohmann::json::parse(one.output), profiles[1]);
+
+  TempFolder dir;
+  auto run = Autoplay(dir, 4, 1, 5.0, true, {"--autoplay-profile", "casual"});
+  EXPECT_EQ(run["botProfile"], profiles[1]);
+  EXPECT_EQ(run["screen"], "Hud") << "the profile plays from the home screen";
+
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--autoplay-profile", "expert"},
+        std::vector<std::string>{"--autoplay-profile", "casual", "--autoplay-skill", "0.5"},
+        std::vector<std::string>{"--autoplay-profile", "new", "--autoplay-tapper", "2"}}) {
+    RunResult r = RunGame(bad);
+    EXPECT_EQ(r.exitCode, 2) << bad[1] << ": " << r.output;
+    EXPECT_NE(r.output.find("--autoplay-profile"), std::string::npos) << r.output;
+  }
+}
+
+// The curve the levels are tuned to, on a sample: the casual player's first tries (seeds 1 to 4)
+// pass a tutorial every time, a normal level at least twice, and a hard level at least once but
+// not more than twice (hard, not for bots alone).
+TEST(BotTest, CasualFirstTriesStayInTheirBands) {
+  struct Case {
+    int level;
+    const char* name;
+    int least, most;  // first tries passed of four
+  };
+  const Case cases[] = {{1, "Tuto_02", 4, 4}, {4, "Level_02", 2, 4}, {22, "Level_20", 2, 4}, {38, "Level_36", 2, 4},
+                        {82, "Hard_04", 1, 2}};
+  TempFolder dir;
+  for (const Case& c : cases) {
+    int passed = 0;
+    for (int seed = 1; seed <= 4; ++seed) {
+      auto s = Autoplay(dir, c.level, seed, 110.0, true, {"--autoplay-profile", "casual"});
+      ASSERT_EQ(s["botProfile"]["name"], "casual");
+      if (s["gameOversBeforeFirstEnd"] == 0 && s["firstEndSeconds"].is_number()) {
+        ++passed;
+      } else if (seed == 1) {
+        EXPECT_EQ(s["levelName"], c.name) << "the level sample is out of date";
+      }
+    }
+    EXPECT_GE(passed, c.least) << c.name << ": casual first tries passed " << passed << " of 4";
+    EXPECT_LE(passed, c.most) << c.name << ": casual first tries passed " << passed << " of 4";
+  }
 }

@@ -156,3 +156,61 @@ TEST(FlightE2ETest, TheFigureReadsOnAPhoneScreenAndTheLevelShowsAhead) {
   EXPECT_GE(aheads[aheads.size() / 2] / speed, 2.0) << "seconds of flight in view ahead of the hips";
   EXPECT_GE(aheads.front() / speed, 1.7) << "even while the figure sways forward";
 }
+
+// The phone's back key (Escape in a window) closes what is on top, one thing per press, and
+// pauses a flight. Each case presses its way to something, then back.
+TEST(FlightE2ETest, BackKeyClosesTheTopmostDialogOrScreenAndPausesAFlight) {
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* screen;  // after the last back
+    const char* gone;    // a control that the back press closed
+    const char* kept;    // a control still there (or empty)
+  };
+  const Case cases[] = {
+      {"settings", "1.5 press Home/SettingsButton\n3.0 key back\n", "Home", "Settings/SettingsBack", "Home/ShopButton"},
+      {"reset question, then settings",
+       "1.5 press Home/SettingsButton\n2.5 press Settings/Panel/ResetButton\n3.5 key back\n", "Setting",
+       "ConfirmReset/Body/ConfirmResetNo", "Settings/SettingsBack"},
+      {"credits over the settings",
+       "1.5 press Home/SettingsButton\n2.5 press Settings/More/Header/Closed\n3.2 press "
+       "Settings/More/Entries/CreditsEntry\n4.5 key back\n",
+       "Setting", "Settings/CreditsLayer/Credits", "Settings/SettingsBack"},
+      {"shop", "1.5 press Home/ShopButton\n3.0 key back\n", "Home", "Shop/ShopBack", "Home/ShopButton"},
+      {"more-coins pop-up over the shop",
+       "1.5 press Home/ShopButton\n2.5 press Shop/ShopCoins/MoreCoinsButton\n3.5 key back\n", "Shop",
+       "MoreMoney/Body/NoThanks", "Shop/ShopBack"},
+      {"daily calendar", "1.5 press DailyReward/Gift\n3.0 key back\n", "Home", "DailyReward/Calendar/Panel/Claim",
+       "Home/ShopButton"},
+      {"flight pauses", "1.5 press Home/TapToPlay\n3.0 key back\n", "Pause", "Hud/Play/PauseButton",
+       "Pause/Panel/Resume"},
+      {"pause resumes", "1.5 press Home/TapToPlay\n3.0 key back\n4.0 key back\n", "Hud", "Pause/Panel/Resume",
+       "Hud/Play/PauseButton"},
+      {"home stays", "1.5 key back\n", "Home", "", "Home/ShopButton"},
+  };
+  TempFolder dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // From the second level on, so the daily calendar is on the home screen.
+    const auto s = RunScript(dir, "back" + std::to_string(n++), 1, 5.5, c.script);
+    ASSERT_TRUE(s.is_object());
+    EXPECT_EQ(s["currenScreen"], c.screen);
+    auto listedIn = [](const nlohmann::json& j, const std::string& p) {
+      for (const auto& ctl : j["controls"])
+        if (ctl["path"] == p) return true;
+      return false;
+    };
+    auto listed = [&](const std::string& p) { return listedIn(s, p); };
+    if (*c.gone) {
+      EXPECT_FALSE(listed(c.gone)) << c.gone;
+      // Without the last back it was there to close.
+      std::string before = c.script.substr(0, c.script.rfind('\n', c.script.size() - 2) + 1);
+      const auto b = RunScript(dir, "before" + std::to_string(n), 1, 5.5, before);
+      EXPECT_TRUE(listedIn(b, c.gone)) << c.gone << " before the back key";
+    }
+    if (*c.kept) {
+      EXPECT_TRUE(listed(c.kept)) << c.kept;
+    }
+  }
+}

@@ -32,10 +32,14 @@ class LoopE2ETest : public ::testing::Test {
     return j;
   }
 
-  // The first frame count whose run ends past the first level (moving on raises levelIndex).
+  // The first frame count whose run ends past the first level's win screen (the win raises
+  // levelIndex; moving on starts the transition).
   int FirstFrameOnTheNextLevel() {
     int lo = 1, hi = kMaxFrames;
-    auto onward = [this](int frames) { return FreshBotRun(frames)["levelIndex"].get<int>() >= 1; };
+    auto onward = [this](int frames) {
+      const auto j = FreshBotRun(frames);
+      return j["levelIndex"].get<int>() >= 1 && (j["isIntransition"] == true || j["currenScreen"] != "Winscreen");
+    };
     if (!onward(hi)) return -1;
     while (lo < hi) {
       const int mid = lo + (hi - lo) / 2;
@@ -76,7 +80,7 @@ TEST_F(LoopE2ETest, FirstLevelFromHomeToWinThenOnToTheSecondLevelAcrossARestart)
   // The last frame of the win screen: the ending has paid, the label says what.
   const auto win = FreshBotRun(next - 1);
   EXPECT_EQ(win["currenScreen"], "Winscreen");
-  EXPECT_EQ(win["levelIndex"], 0);
+  EXPECT_EQ(win["levelIndex"], 1) << "the win counts as soon as its screen is up";
   EXPECT_EQ(win["isIntransition"], false);
   EXPECT_EQ(win["isInChallenge"], false);
   EXPECT_EQ(win["levelName"], "Tuto_01");

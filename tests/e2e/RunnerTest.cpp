@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "RunnerProcess.h"
 
 TEST(RunnerTest, HeadlessRunWritesASnapshot) {
@@ -65,12 +67,27 @@ TEST(RunnerTest, BadCommandLinesAndInputFilesExitWithTwo) {
       {{"--headless", "--input", badInput}, "bad.txt:3: unknown event \"jump\""},
       {{"--headless", "--input", outOfRange}, "range.txt:1: tap coordinates must be within [0,1]"},
       {{"--headless", "--input", (dir / "missing.txt").string()}, "missing.txt"},
+      {{"--headless", "--state-every", "0.5"}, "--state-every needs --state-out"},
+      {{"--headless", "--state-every", "0", "--state-out", "s.json"}, "--state-every"},
+      {{"--headless", "--start-x", "-3"}, "--start-x"},
   };
   for (const Case& c : cases) {
     RunResult r = RunGame(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args[0] << "\n" << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
   }
+}
+
+// The development switch places the figure further along the level, for every build of it.
+TEST(RunnerTest, StartXPlacesTheFigureAlongTheLevel) {
+  TempFolder dir;
+  const auto state = dir / "s.json";
+  RunResult r = RunGame({"--headless", "--level", "1", "--start-x", "60", "--seconds", "1", "--data-dir",
+                         (dir / "data").string(), "--state-out", state.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto j = ReadJson(state);
+  ASSERT_TRUE(j["hips"].is_object());
+  EXPECT_NEAR(j["hips"]["x"].get<double>(), 60.0, 1.0);
 }
 
 TEST(RunnerTest, ScriptedQuitEndsTheRunEarly) {
@@ -83,4 +100,43 @@ TEST(RunnerTest, ScriptedQuitEndsTheRunEarly) {
   auto j = ReadJson(state);
   EXPECT_LE(j["frame"].get<int>(), 31);
   EXPECT_GE(j["frame"].get<int>(), 29);
+}
+
+// The snapshot's controls are what a press reaches: the screen's own buttons, topmost first,
+// in window pixels, each by a path a press line accepts.
+TEST(RunnerTest, ControlsListWhatAPressReaches) {
+  TempFolder dir;
+  auto controlsOf = [&](const std::string& name, const std::string& script) {
+    const auto state = dir / (name + ".json");
+    RunResult r = RunGame({"--headless", "--seconds", "4", "--window", "720x1280", "--data-dir",
+                           (dir / name).string(), "--input", dir.Write(name + ".txt", script), "--state-out",
+                           state.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::map<std::string, std::vector<float>> out;
+    const auto j = ReadJson(state);
+    for (const auto& c : j["controls"]) out[c["path"].get<std::string>()] = c["rect"].get<std::vector<float>>();
+    return out;
+  };
+  auto home = controlsOf("home", "");
+  for (const char* path : {"Home/TapToPlay", "Home/ShopButton", "Home/SettingsButton"})
+    EXPECT_TRUE(home.count(path)) << path;
+  EXPECT_FALSE(home.count("Shop/ShopBack")) << "an inactive screen has no controls";
+  for (const auto& [path, rect] : home) {
+    ASSERT_EQ(rect.size(), 4u) << path;
+    EXPECT_GE(rect[0], 0.0f) << path;
+    EXPECT_GE(rect[1], 0.0f) << path;
+    EXPECT_GT(rect[2], 0.0f) << path;
+    EXPECT_LE(rect[0] + rect[2], 720.5f) << path << " lies in the window";
+    EXPECT_LE(rect[1] + rect[3], 1280.5f) << path;
+  }
+  // Every listed path is a press: pressing the shop's button opens the shop, whose back button
+  // is then listed and the home screen's are not.
+  auto shop = controlsOf("shop", "2.0 press Home/ShopButton\n");
+  EXPECT_TRUE(shop.count("Shop/ShopBack"));
+  EXPECT_FALSE(shop.count("Home/ShopButton"));
+  // A dialog covers the screen below it: only its own buttons are reached.
+  auto more = controlsOf("more", "1.5 press Home/ShopButton\n2.5 press Shop/ShopCoins/MoreCoinsButton\n");
+  EXPECT_TRUE(more.count("MoreMoney/Body/GetMore"));
+  EXPECT_TRUE(more.count("MoreMoney/Body/NoThanks"));
+  EXPECT_FALSE(more.count("Shop/ShopBack")) << "under the dialog's backdrop";
 }

@@ -128,6 +128,7 @@ TEST_F(Manager, ReviveRestoresPlayWithThreeBalloonsOnDifferentBodies) {
   StepSeconds(2.1f);
   ASSERT_TRUE(manager->list.empty());
   manager->templistBodypart = manager->listBodypart;  // a full bag
+  const Vec3 fell = manager->GetPlayerHips()->GetTransform().Position();
 
   manager->Revive();
   EXPECT_FALSE(manager->isGameover);
@@ -137,8 +138,62 @@ TEST_F(Manager, ReviveRestoresPlayWithThreeBalloonsOnDifferentBodies) {
   std::set<bf::Rigidbody*> bodies;
   for (auto& b : manager->list) bodies.insert(b->_joint->ConnectedBody());
   EXPECT_EQ(bodies.size(), 3u);
-  Vec3 marker = manager->player->GetChild(1)->GetTransform().Position();
-  EXPECT_NEAR(glm::distance(manager->GetPlayerHips()->GetTransform().Position(), marker), 0.0f, 1e-4f);
+  // Nothing in the way: lifted at the spot to where three balloons hold it.
+  const Vec3 hips = manager->GetPlayerHips()->GetTransform().Position();
+  EXPECT_NEAR(hips.x, fell.x, 1e-3f);
+  EXPECT_NEAR(hips.y, 17.8f, 1e-3f);
+}
+
+// Revived where it fell, the figure met the same saw at once. It now comes back past it, and
+// blinks through a grace in which no kill zone ends the run.
+TEST_F(Manager, ReviveComesBackClearOfTheHazardAndBlinksThroughAGrace) {
+  bf::SceneObject* levelRoot = world->CreateObject("Level");
+  level->currentLevel = levelRoot;
+  bf::SceneObject* saw = world->CreateObject("HangingSaw", levelRoot);
+  saw->SetTag("Killzone");
+  const Vec3 fell = manager->GetPlayerHips()->GetTransform().Position();
+  saw->GetTransform().SetPosition(Vec3(fell.x, 20.0f, 0.0f));
+  saw->AddComponent<bf::SphereCollider>()->radius = 1.4f;
+  // Something of the figure to see (the test figure is bodies only) and one part its outfit hides.
+  manager->GetPlayerHips()->AddComponent<bf::MeshRenderer>()->primitive = "box";
+  auto* hidden = manager->GetPlayerHips()->AddComponent<bf::MeshRenderer>();
+  hidden->SetEnabled(false);
+  manager->GameOver();
+  StepSeconds(0.5f);
+
+  manager->Revive();
+  const Vec3 hips = manager->GetPlayerHips()->GetTransform().Position();
+  EXPECT_GE(hips.x - 1.5f, fell.x + 1.4f - 1e-3f) << "past the saw with the figure's width";
+  EXPECT_LT(hips.x, fell.x + 4.0f) << "and no further than that";
+
+  // Blinking: the figure's meshes go off and on, and are all on when the grace ends.
+  bf::MeshRenderer* shown = manager->GetPlayerHips()->GetComponent<bf::MeshRenderer>();
+  ASSERT_NE(shown, hidden);
+  int hiddenFrames = 0, shownFrames = 0;
+  bool touched = false;
+  for (int i = 0; i < 80; ++i) {
+    Step();
+    (shown->Enabled() ? shownFrames : hiddenFrames) += 1;
+    EXPECT_FALSE(hidden->Enabled());
+    if (i == 20) {
+      // A kill zone reaches the figure inside the grace: the run goes on.
+      bf::SceneObject* spikes = world->CreateObject("Spikes", levelRoot);
+      spikes->SetTag("Killzone");
+      spikes->GetTransform().SetPosition(manager->GetPlayerHips()->GetTransform().Position());
+      spikes->AddComponent<bf::BoxCollider>()->size = Vec3(6, 6, 4);
+      touched = true;
+    }
+  }
+  ASSERT_TRUE(touched);
+  EXPECT_GT(hiddenFrames, 10);
+  EXPECT_GT(shownFrames, 10);
+  EXPECT_TRUE(manager->InReviveGrace());
+  EXPECT_FALSE(manager->isGameover) << "no kill zone counts during the grace";
+  EXPECT_EQ(manager->list.size(), 3u) << "nor pops a balloon";
+  StepSeconds(BallonManager::kReviveGraceSeconds);
+  EXPECT_FALSE(manager->InReviveGrace());
+  EXPECT_TRUE(shown->Enabled());
+  EXPECT_FALSE(hidden->Enabled()) << "what the outfit hides stays hidden";
 }
 
 TEST_F(Manager, ARevivedRunIsReportedAsARunOfItsOwnAndARetryStartsClean) {

@@ -11,6 +11,7 @@
 #include "level/LevelFixture.h"
 #include "level/MainSceneFixture.h"
 #include "level/MetterCount.h"
+#include "persistence/Utilities.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Label.h"
 #include "platform/canvas/RectTransform.h"
@@ -384,6 +385,30 @@ TEST_F(EndingsTest, APickedUpCoinLandsAThirdOfASecondLater) {
 
 // --- the two mended faults --------------------------------------------------------------------
 
+// Leaving the game on the win screen used to lose the win: the level counted only on moving on.
+TEST_F(EndingsTest, AWinCountsInTheSaveAsSoonAsTheWinScreenOpens) {
+  BuildScene({20, 60});
+  SetLevelIndex(1);
+  PlaceFigure(30);
+  lm->Win();
+  EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Winscreen);
+  EXPECT_EQ(LevelIndex(), 2) << "counted at once";
+  EXPECT_TRUE(lm->WinCounted());
+  // On disk too: what the next start reads.
+  auto saved = Utilities::LoadJsonData<TandrelPlayerData>("PlayerData", std::nullopt, std::nullopt, true);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->CommonData.levelIndex, 2);
+  // Moving on does not count it twice, whichever way the player leaves the win screen.
+  lm->NextLevel(SCREEN_TYPE::Home);
+  EXPECT_EQ(LevelIndex(), 2);
+  EXPECT_FALSE(lm->WinCounted());
+  StepSeconds(0.6);
+  EXPECT_EQ(CurrentLevelName(), "tuto2");
+  // Without a win, moving on still raises the level (the development skip, the scene's controls).
+  lm->NextLevel(SCREEN_TYPE::Home);
+  EXPECT_EQ(LevelIndex(), 3);
+}
+
 // A double press on next level used to move on twice and build the level twice.
 TEST_F(EndingsTest, NothingMovesOnOrRestartsWhileATransitionRuns) {
   BuildScene();
@@ -426,16 +451,25 @@ TEST_F(EndingsTest, DoubledRewardPaysTheCoinsTheLevelWonOnce) {
   PlaceFigure(105);
   lm->coinCollected = 6;  // landed in flight, already in currencyCount
   lm->StartDistanceChallenge();  // the tile 100 units out pays 15
+  bf::SceneObject* offer = world->CreateObject("DoubleReward", ui->winScreen.Get());
+  ui->buttonDoubleReward.Reset(offer);
+  offer->SetActive(false);
   lm->Win();
   EXPECT_EQ(coinCount->Text(), "21 <sprite index=0>");
+  EXPECT_TRUE(offer->ActiveSelf()) << "every win screen offers it";
   StepSeconds(5.0);
   const int afterWin = Coins();
   lm->AddRewardX2();
   StepSeconds(3.0);
   EXPECT_EQ(Coins(), afterWin + 21);
+  // Paid: the label says what the level brought in all, and the offer is gone.
+  EXPECT_EQ(coinCount->Text(), "42 <sprite index=0>");
+  EXPECT_FALSE(offer->ActiveSelf());
+  EXPECT_TRUE(lm->doubledRewardPaid);
   lm->AddRewardX2();  // a second doubled reward has nothing left to double
   StepSeconds(3.0);
   EXPECT_EQ(Coins(), afterWin + 21);
+  EXPECT_EQ(coinCount->Text(), "42 <sprite index=0>");
 
   // The next level starts with nothing won: before its ending the reward pays its flight coins.
   lm->SetLevel();

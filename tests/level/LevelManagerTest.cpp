@@ -191,7 +191,11 @@ TEST_F(LevelTest, ProgressGaugeFollowsTheHips) {
   // A stand-in figure: the balloon manager's hips are the model's bone root's first child.
   bf::SceneObject* model = world->CreateObject("Figure");
   bf::SceneObject* rig = world->CreateObject("Rig", model);
-  for (int i = 0; i < 6; ++i) world->CreateObject("c" + std::to_string(i), rig);
+  for (int i = 0; i < 6; ++i) {
+    std::string name = "c";  // appended: GCC 12 misreads "c" + string&& at -O3 (-Wrestrict)
+    name += std::to_string(i);
+    world->CreateObject(name, rig);
+  }
   bf::SceneObject* hips = world->CreateObject("Hips", rig->GetChild(5));
   hips->GetTransform().SetPosition({75, 3, 0});
   bm->player.Reset(model);

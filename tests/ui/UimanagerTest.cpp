@@ -298,7 +298,8 @@ TEST_F(RewardTest, NoAdMeansNoRewardAndTheMessageSaysSo) {
   EXPECT_FALSE(ui->NoAdMessageShown());
 }
 
-TEST_F(RewardTest, ReviveHidesEveryRootAndLeavesTheMenu) {
+// The revive used to hide the HUD too: the player flew on without the pause control.
+TEST_F(RewardTest, ReviveBringsThePlayScreenBackAndLeavesTheMenu) {
   MakeScene();
   StartAds();
   ui->LoadPlayScene();
@@ -307,13 +308,13 @@ TEST_F(RewardTest, ReviveHidesEveryRootAndLeavesTheMenu) {
   ui->ShowRewardRevive();
   StepSeconds(1.1);
   for (auto r : {&Uimanager::home, &Uimanager::shop, &Uimanager::gameOver, &Uimanager::winScreen,
-                 &Uimanager::shopModel, &Uimanager::hud, &Uimanager::pause, &Uimanager::setting})
+                 &Uimanager::shopModel, &Uimanager::pause, &Uimanager::setting})
     EXPECT_FALSE(Shown(ui->*r));
+  ASSERT_TRUE(Shown(ui->hud));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(ui->hud->GetChild(i)->ActiveSelf()) << "HUD part " << i;
   EXPECT_FALSE(ui->isInMenu);
   EXPECT_EQ(ui->currenScreen, SCREEN_TYPE::Hud) << "play resumed";
   EXPECT_TRUE(lm->usedRevive);
-  ui->OpenHud();
-  EXPECT_TRUE(Shown(ui->hud));
 }
 
 TEST_F(ScreensTest, PopUpsSayWhatTheyAsk) {

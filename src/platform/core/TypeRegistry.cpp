@@ -131,7 +131,9 @@ SceneObject* LoadContext::ResolvePath(const std::string& path) const {
 std::string RefPathOf(const SceneObject* o) {
   std::string p;
   for (const SceneObject* x = o; x; x = x->Parent()) p = "/" + x->Name() + p;
-  return "#" + p.substr(1);
+  std::string ref(1, '#');  // appended, not "#" + string&&, which GCC 12 misreads (-Wrestrict)
+  ref.append(p, p.empty() ? 0 : 1);
+  return ref;
 }
 
 void ReadFloats(const Json& j, float* out, int n, LoadContext& c) {

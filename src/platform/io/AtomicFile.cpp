@@ -83,7 +83,10 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
                      std::string* error) {
   namespace fs = std::filesystem;
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const fs::path temp = folder / ("." + path.filename().string() + ".tmp");
+  std::string tempName = ".";  // built by appending: GCC 12 misreads "." + string&& (-Wrestrict)
+  tempName += path.filename().string();
+  tempName += ".tmp";
+  const fs::path temp = folder / tempName;
 
   auto fail = [&](AtomicFileStep step, const std::string& why) {
     if (error) {

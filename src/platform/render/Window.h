@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace bf {
@@ -14,6 +15,11 @@ struct WindowSettings {
   bool vsync = true;
   int targetFrameRate = 60;  // frames per second when vsync is off; <= 0: as fast as possible
   bool hidden = false;       // a window that is never shown (tests, benchmarks)
+  // Scale width x height down, keeping the shape, until the window with its title bar fits the
+  // desktop's usable area (panels left out); an exact size when off.
+  bool fitToDesktop = false;
+  // Where the window's own area opens; unset, or off the usable area when fitting: centred.
+  std::optional<int> x, y;
   // No window, no GL, no SDL video: the loop just runs frames. Screen keeps width x height.
   bool headless = false;
 };
@@ -21,6 +27,7 @@ struct WindowSettings {
 // The game's window with its OpenGL 3.3 core context, the event pump and the frame pacing.
 // Window events keep Screen's size current and apply Screen's resolution requests; the pointer,
 // touches and keys go to Input (Escape also as the "back" key); closing asks the quit callback.
+// F11 toggles full screen.
 // The frame rate settings of the current world's clock (targetFrameRate, vSyncCount) take effect
 // at every Present.
 class Window {
@@ -35,6 +42,8 @@ class Window {
   void Close();
   bool IsOpen() const;
   bool IsHeadless() const;
+  // The last Open failed for want of a display (none named, or SDL found only a stand-in).
+  bool NoDisplay() const;
   // True when a window could be opened here (a display is reachable). Touches SDL video.
   static bool VideoAvailable();
 
@@ -50,8 +59,19 @@ class Window {
   bool CloseRequested() const;
 
   void SetQuitCallback(std::function<void()> onQuit);
-  // Minimised / restored (the phone's background / foreground).
+  // Minimised or left for another window (the phone's background: true), and back (false).
   void SetPauseCallback(std::function<void(bool paused)> onPause);
+
+  // The window's place and size in screen points as last seen while it was neither full screen,
+  // maximised nor minimised.
+  struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Placement WindowedPlacement() const;
+  // True once the player has moved or resized the window (not the placement at opening).
+  bool PlayerPlaced() const;
+  void SetFullscreen(bool on);
+  bool IsFullscreen() const;
 
   void SetVSync(bool on);
   bool VSync() const;

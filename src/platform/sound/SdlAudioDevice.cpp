@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/sound/QuietAlsa.h"
 #include "platform/sound/SoundLog.h"
 
 namespace bf {
@@ -17,6 +18,7 @@ void Callback(void* user, Uint8* stream, int bytes) {
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, int bufferFrames) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         SoundLog(std::string("audio: SDL audio init failed: ") + SDL_GetError());
         return nullptr;

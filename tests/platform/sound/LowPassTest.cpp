@@ -79,19 +79,18 @@ TEST(LowPass, SettledBypassIsBitExact) {
     filter.SetCutoff(300.0f);
     std::vector<float> noise(2 * 4800);
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = std::sin(static_cast<float>(i) * 0.37f) * 0.5f;
-    std::vector<float> work = noise;
-    filter.Process(work.data(), 4800);
-    EXPECT_NE(work, noise);
+    // Each pass filters a fresh copy of the noise.
+    auto filtered = [&] {
+        std::vector<float> work(noise);
+        filter.Process(work.data(), 4800);
+        return work;
+    };
+    EXPECT_NE(filtered(), noise);
     filter.SetCutoff(22000.0f);
     EXPECT_FALSE(filter.IsSettled());
-    for (int i = 0; i < 2; ++i) {  // glide up and crossfade out, well under 0.2 s
-        work = noise;
-        filter.Process(work.data(), 4800);
-    }
+    for (int i = 0; i < 2; ++i) filtered();  // glide up and crossfade out, well under 0.2 s
     EXPECT_TRUE(filter.IsSettled());
-    work = noise;
-    filter.Process(work.data(), 4800);
-    EXPECT_EQ(work, noise);
+    EXPECT_EQ(filtered(), noise);
 }
 
 }  // namespace

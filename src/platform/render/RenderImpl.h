@@ -200,7 +200,7 @@ struct RenderSystem::Impl {
   // The sky's picture at the frame's size and the colours it was drawn with (SkyPass.cpp).
   GLuint skyFbo = 0, skyTex = 0;
   int skyW = 0, skyH = 0;
-  bool skyValid = false, skyBgra = false;
+  bool skyValid = false;
   Color skyTop{0}, skyBottom{0};
   GLuint particleVao = 0;
   GLuint lineVao = 0, textVao = 0, uiVao = 0;

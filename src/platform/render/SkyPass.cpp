@@ -1,7 +1,7 @@
 // The sky: a gradient straight up the screen, so it depends only on its two colours and the
 // frame's size. Drawn once into a picture of its own and copied in under each frame: drawn
 // behind the scene every frame, software GL ran its shader and depth test on every pixel of the
-// screen, a quarter of the frame's work.
+// screen, a quarter of the frame's work; the copy costs about two thirds of that.
 #include "platform/render/RenderImpl.h"
 
 namespace bf {
@@ -9,11 +9,7 @@ namespace bf {
 using namespace render_detail;
 
 void RenderSystem::Impl::CopySky(const Color& top, const Color& bottom) {
-  // The copy is a plain one only between pictures of one layout: the window's back buffer is
-  // blue first under Mesa's software GL (which picks a texture's layout after the data it is
-  // given), the off-screen target red first.
-  const bool bgra = direct && epoxy_is_desktop_gl();
-  const bool sized = skyFbo && skyW == frameW && skyH == frameH && skyBgra == bgra;
+  const bool sized = skyFbo && skyW == frameW && skyH == frameH;
   if (!sized) {
     if (!skyFbo) {
       glGenFramebuffers(1, &skyFbo);
@@ -21,9 +17,8 @@ void RenderSystem::Impl::CopySky(const Color& top, const Color& bottom) {
     }
     skyW = frameW;
     skyH = frameH;
-    skyBgra = bgra;
     glBindTexture(GL_TEXTURE_2D, skyTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, skyW, skyH, 0, bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, skyW, skyH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, skyFbo);
@@ -45,7 +40,8 @@ void RenderSystem::Impl::CopySky(const Color& top, const Color& bottom) {
     skyTop = top;
     skyBottom = bottom;
   }
-  // Same size, same format: a plain copy.
+  // Mesa 22's llvmpipe copies this as a textured quad (in whatever layout the picture is kept),
+  // still cheaper than the sky's own shader and depth test over the whole screen.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, skyFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
   glBlitFramebuffer(0, 0, skyW, skyH, 0, 0, frameW, frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -75,7 +75,7 @@ def text(value, size, color=WHITE, rich=False, align="MiddleCenter", bold=True, 
 # symbols that read the same in every language. A translated label shrinks to fit (down to 60 % of
 # its size) when a translation is longer than the authored text.
 FIXED = "_fixed"
-UNTRANSLATED = ("Home/LevelPill/HomeLevel", "ConfirmBuy/Body/Question", "DistanceCount/Multiplier",
+UNTRANSLATED = ("Home/LevelPill/HomeLevel", "LanguageRow/LanguageButton/Text", "ConfirmBuy/Body/Question", "DistanceCount/Multiplier",
                 "ItemShop/Lock", "PauseButton/Text", "Home/TitleBanner/Title",
                 "GDPRPopUpUI/Panel/GameName")
 
@@ -138,7 +138,8 @@ def button(name, caption, calls, size, pos=(0, 0), color=GREEN, font=64, anchor=
         comps.append({"type": "ButtonAction", "onClick": calls})
     kids = [shine(w, h)] if sprite == ROUNDED else []
     if caption:
-        kids.append(label("Text", caption, font, caption_color, rich="<sprite" in caption, size=(w - 30, h)))
+        # A margin all round: a two-line caption must not fill its button edge to edge.
+        kids.append(label("Text", caption, font, caption_color, rich="<sprite" in caption, size=(w - 40, h - 30)))
     return el(name, comps, kids + list(children), active=active, size=size, pos=pos, anchor=anchor)
 
 
@@ -171,7 +172,12 @@ def coin_pill(name, count_name, pos, anchor, plus=None):
 # --- the screens ------------------------------------------------------------------------------
 
 def hud():
-    top = el("Top", [], [coin_pill("CoinCounter", "Coins", pos=(-195, -95), anchor=(1, 1))], stretch=True)
+    # The wallet draws above the screens' dimmed backdrops (win, game over): it stays bright, it
+    # is the player's, not a control that is off.
+    top = el("Top", [{"type": "Canvas", "overrideSorting": True, "sortingOrder": 1},
+                     {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+                      "matchWidthOrHeight": 0.5}],
+             [coin_pill("CoinCounter", "Coins", pos=(-195, -95), anchor=(1, 1))], stretch=True)
     gauge = el("LevelGauge", [], [
         el("Track", [image(NAVY_T, ROUNDED)], size=(440, 52)),
         el("Fill", [image(YELLOW, None, imageType="Filled", fillMethod="Horizontal", fillAmount=0.0)],
@@ -220,7 +226,7 @@ def hud():
 def home():
     balloons = [el(f"Balloon{i}", [image(c, CIRCLE)], [
         el("String", [image("#ffffffcc")], size=(6, 120), pos=(0, -110))], size=(130, 160), pos=(x, y))
-        for i, (c, x, y) in enumerate(((RED, -200, 790), (YELLOW, 0, 820), (BLUE, 200, 790)))]
+        for i, (c, x, y) in enumerate(((RED, -200, 730), (YELLOW, 0, 760), (BLUE, 190, 720)))]
     pulse = {"type": "Animator", "states": [{"name": "Pulse", "loop": True, "tracks": [
         {"property": "scale", "keys": [{"t": 0, "v": 1, "ease": "InOutSine"}, {"t": 0.7, "v": 1.08, "ease": "InOutSine"},
                                         {"t": 1.4, "v": 1}]}]}]}
@@ -230,10 +236,10 @@ def home():
         panel("LevelPill", (500, 120), pos=(0, 310), color=NAVY_T, raycast=False, children=[
             label("HomeLevel", "Level 1", 70, WHITE, size=(480, 110))]),
         # The tap-to-play area is every spot outside the controls; this only shows the way.
+        # The caption blinks between dim and full, so the box never stands empty.
         el("TapToPlay", [image("#1b2a5e99", ROUNDED), pulse], [
-            with_effect(label("Caption", "TAP TO PLAY", 92, WHITE, size=(720, 200)),
-                        {"type": "BlinkText", "blinkSpeed": 0.8}, {"type": "SetTextColor"}),
-            el("Finger", [image(YELLOW, CIRCLE)], size=(70, 70), pos=(300, -70)),
+            with_effect(label("Caption", "TAP TO PLAY", 92, WHITE, size=(700, 180)),
+                        {"type": "BlinkText", "blinkSpeed": 0.8, "minAlpha": 0.35}, {"type": "SetTextColor"}),
         ], size=(760, 210), pos=(0, -230)),
         button("ShopButton", "SHOP", "Uimanager.OpenShop", (400, 180), pos=(-260, -720), color=ORANGE, font=66),
         button("SettingsButton", None, ["Uimanager.OpenSetting", "OptionManager.SwitchIcon(true)"], (460, 180),
@@ -273,9 +279,9 @@ def settings():
         panel("Body", (900, 640), children=[
             label("Question", "Reset all progress?", 70, NAVY, size=(800, 120), pos=(0, 180)),
             label("Warning", "Your levels and coins will be lost.", 56, "#5a6383", size=(800, 150), pos=(0, 50)),
-            button("ConfirmResetYes", "RESET", "LevelManager.ResetSave", (420, 160), pos=(-220, -160), color=RED,
+            button("ConfirmResetYes", "RESET", "LevelManager.ResetSave", (430, 160), pos=(-225, -160), color=RED,
                    font=56),
-            button("ConfirmResetNo", "CANCEL", "Uimanager.ActiveConfirmReset(false)", (420, 160), pos=(220, -160), font=56,
+            button("ConfirmResetNo", "CANCEL", "Uimanager.ActiveConfirmReset(false)", (430, 160), pos=(225, -160), font=56,
                    color=GREY, caption_color=NAVY),
         ]),
     ], active=False, stretch=True)
@@ -283,14 +289,20 @@ def settings():
         backdrop("#1b2a5ee0"),
         panel("Panel", (920, 1300), pos=(0, 60), children=[
             label("Title", "SETTINGS", 104, NAVY, size=(860, 160), pos=(0, 560)),
-            check_row("Music", "Music", 330),
-            check_row("Sound", "Sound", 150),
-            check_row("Vibration", "Vibration", -30),
-            button("RateButton", "RATE US \u2605", "OptionManager.RateApp", (640, 150), pos=(0, -240), color=YELLOW,
+            check_row("Music", "Music", 390),
+            check_row("Sound", "Sound", 240),
+            check_row("Vibration", "Vibration", 90),
+            # The language on screen, in its own words; a press moves to the next of the five.
+            el("LanguageRow", [], [
+                label("Caption", "Language", 66, NAVY, align="MiddleLeft", size=(360, 120), pos=(-210, 0)),
+                button("LanguageButton", "English", "OptionManager.NextLanguage", (400, 130), pos=(190, 0),
+                       color=BLUE, font=56),
+            ], size=(800, 150), pos=(0, -65)),
+            button("RateButton", "RATE US\u00a0\u2605", "OptionManager.RateApp", (640, 150), pos=(0, -245), color=YELLOW,
                    caption_color=NAVY, font=60, children=[
                        el("RateUp", [image(PINK, CIRCLE)], [label("Mark", "\u2605", 44, WHITE, size=(60, 60))],
                           active=False, size=(70, 70), pos=(300, 60))]),
-            button("ResetButton", "RESET PROGRESS", "Uimanager.ActiveConfirmReset(true)", (700, 150), pos=(0, -420),
+            button("ResetButton", "RESET PROGRESS", "Uimanager.ActiveConfirmReset(true)", (700, 170), pos=(0, -425),
                    color=RED, font=60),
         ]),
         button("SettingsBack", "BACK", ["Uimanager.OpenHome", "OptionManager.SwitchIcon(false)"], (420, 160),
@@ -305,22 +317,26 @@ def more_drop_down():
     # The settings screen's "more" list: a header at the top right whose background grows down
     # over the entries; any tap closes it again.
     bg_height = 150 + 2 * 150 + 40
+    width = 620  # the longest entry's translation at the readable size, with its symbol
     entries = el("Entries", [{"type": "CanvasGroup", "alpha": 0.0},
                              {"type": "VerticalLayoutGroup", "padding": {"top": 20}, "spacing": 10,
                               "childControlWidth": False, "childControlHeight": False}], [
-        button("CreditsEntry", "CREDITS", "CreditsUI.Open", (460, 140), color=PURPLE, font=56),
-        button("RateEntry", "RATE US \u2605", "OptionManager.RateApp", (460, 140), color=YELLOW,
+        button("CreditsEntry", "CREDITS", "CreditsUI.Open", (width - 40, 140), color=PURPLE, font=56),
+        button("RateEntry", "RATE US\u00a0\u2605", "OptionManager.RateApp", (width - 40, 140), color=YELLOW,
                caption_color=NAVY, font=56),
-    ], size=(480, bg_height - 150), pos=(0, -150), anchor=(0.5, 1), pivot=(0.5, 1))
+    ], size=(width - 20, bg_height - 150), pos=(0, -150), anchor=(0.5, 1), pivot=(0.5, 1))
     root = "#UI/Canvas/Settings/More/"
     return el("More", [{"type": "CanvasGroup"},
-                       {"type": "UIDropDown", "DropDownIcon": root + "Header/Closed",
+                       {"type": "UIDropDown", "DropDownIcon": root + "Header/Closed", "DropDownShield": root + "Shield",
                         "DropDownSubstituteIcon": root + "Header/Open", "DropDownContainer": root + "Entries",
                         "DropDownBG": root + "Background", "DropDownCanvas": root + "Entries",
                         "OpenTime": 0.35, "CloseTime": 0.3, "FadeInTime": 0.15, "FadeOutTime": 0.15,
                         "OpenEase": "OutBack", "CloseEase": "InQuad"}], [
+        # Over the whole screen while the list is open: the list covers part of the panel, and a
+        # press beside it only closes it.
+        el("Shield", [image("#0b123340", raycast=True)], active=False, size=(6000, 6000)),
         el("Background", [image(NAVY_T, ROUNDED), {"type": "CanvasGroup", "alpha": 0.0}],
-           size=(500, bg_height), pos=(0, -10), anchor=(0.5, 1), pivot=(0.5, 1)),
+           size=(width, bg_height), pos=(0, -10), anchor=(0.5, 1), pivot=(0.5, 1)),
         entries,
         el("Header", [image(BLUE, ROUNDED)], [
             shine(500, 150),
@@ -328,7 +344,7 @@ def more_drop_down():
             arrow_button("Closed", "\u25bc", "UIDropDown.OnClickDropDownIcon", True),
             arrow_button("Open", "\u25b2", "UIDropDown.OnCloseDropDownIcon", False),
         ], size=(500, 150), anchor=(0.5, 1), pivot=(0.5, 1)),
-    ], size=(500, 150), pos=(-280, -90), anchor=(1, 1), pivot=(0.5, 1))
+    ], size=(500, 150), pos=(-(width // 2 + 30), -90), anchor=(1, 1), pivot=(0.5, 1))
 
 
 def arrow_button(name, arrow, call, active):
@@ -343,17 +359,25 @@ def credits_panel():
     # canvas width minus that strip), shown from the drop-down, closed by a tap.
     return el("CreditsLayer", [], [
         el("Margin", [image(CLEAR)], size=(60, 1920), anchor=(0, 0.5), pos=(30, 0)),
-        el("Credits", [image("#0b1233f2", raycast=True),
+        el("Credits", [image(CLEAR, raycast=True),
                        {"type": "CanvasGroup", "alpha": 0.0, "interactable": False, "blocksRaycasts": False},
                        {"type": "Button"}, {"type": "ButtonAction", "onClick": "UIPanel.DeactivatePanel"},
                        {"type": "CreditsUI", "isActiveOnStart": False, "DisableObjectOnDeactivation": True,
                         "FadeInTime": 0.3, "FadeOutTime": 0.3, "CreditsRollTime": 90,
                         "CreditsRollPanel": "#UI/Canvas/Settings/CreditsLayer/Credits/Roll",
                         "CreditsText": "#UI/Canvas/Settings/CreditsLayer/Credits/Roll/Text"}], [
+            # The dim reaches past the panel, over the margin strip and the ends of a tall screen;
+            # a tap on it closes the credits like one on the panel.
+            el("Dim", [image("#0b1233f2", raycast=True)], size=(1600, 6000)),
             el("Roll", [], [
                 el("Text", [dict(text("", 52, WHITE, fixed=True), alignment="UpperCenter", lineSpacing=1.15)],
                    stretch=True),
             ], size=(900, 2600), pivot=(0.5, 1), pos=(0, -960)),
+            # Over the roll, above the banner strip.
+            # An opaque band from the bottom edge: the roll passes behind it, never under the banner.
+            el("Hint", [image("#0b1233ff")], [label("Text", "TAP TO CLOSE", 56, YELLOW, size=(900, 90),
+                                                    pos=(0, (BANNER_ROOM + 20) / 2 + 10))],
+               size=(1600, BANNER_ROOM * 2 + 20), anchor=(0.5, 0), pivot=(0.5, 0)),
         ], size=(1020, 1920), anchor=(0, 0.5), pivot=(0, 0.5), pos=(60, 0)),
     ], stretch=True)
 
@@ -391,7 +415,7 @@ def figure():
             el("EyeR", [image(NAVY, CIRCLE)], size=(14, 14), pos=(18, 88)),
             el("Hat", [image(WHITE, ROUNDED)], active=False, size=(96, 44), pos=(0, 136)),
         ], size=(200, 300)),
-    ], size=(200, 300), pos=(0, 200))
+    ], size=(200, 300), pos=(0, 230))
 
 
 def popup_more_money():
@@ -399,7 +423,7 @@ def popup_more_money():
         panel("Body", (860, 760), children=[
             label("Title", "MORE COINS", 90, NAVY, size=(800, 140), pos=(0, 260)),
             label("Amount", "+100 <sprite index=0>", 110, ORANGE, rich=True, size=(800, 160), pos=(0, 80)),
-            button("GetMore", "WATCH AD \u25b6", "Uimanager.ShowRewardMoney", (560, 170), pos=(0, -110),
+            button("GetMore", "WATCH AD\u00a0\u25b6", "Uimanager.ShowRewardMoney", (560, 170), pos=(0, -110),
                    color=GREEN, font=64),
             button("NoThanks", "NO THANKS", "Uimanager.ActiveMoreMoney(false)", (460, 130), pos=(0, -275),
                    color=GREY, caption_color=NAVY, font=56),
@@ -410,10 +434,10 @@ def popup_more_money():
 def popup_confirm_buy():
     return el("ConfirmBuy", [image(DIM, raycast=True)], [
         panel("Body", (900, 600), children=[
-            label("Question", "Buy this item for 25 <sprite index=0> ?", 66, NAVY, rich=True, size=(800, 220),
+            label("Question", "Buy this item\nfor 25\u00a0<sprite index=0>?", 66, NAVY, rich=True, size=(800, 220),
                   pos=(0, 120)),
-            button("BuyYes", "BUY", "ShopManager.ConfirmBuy", (420, 160), pos=(-220, -150), color=GREEN, font=56),
-            button("BuyNo", "CANCEL", "ShopManager.CancelBuy", (420, 160), pos=(220, -150), color=GREY, font=56,
+            button("BuyYes", "BUY", "ShopManager.ConfirmBuy", (430, 160), pos=(-225, -150), color=GREEN, font=56),
+            button("BuyNo", "CANCEL", "ShopManager.CancelBuy", (430, 160), pos=(225, -150), color=GREY, font=56,
                    caption_color=NAVY),
         ]),
     ], active=False, stretch=True)
@@ -421,18 +445,20 @@ def popup_confirm_buy():
 
 def shop():
     # The shop's buttons (UI/ItemShop) are created under List at start-up, one per outfit.
-    grid = {"type": "ShopGridLayout", "columns": 4, "cellSize": [228, 280], "spacing": [16, 20]}
+    # Three rows of three inside the panel, under its heading, above the banner strip; a tile is
+    # wide enough for a lock reason on two lines.
+    grid = {"type": "ShopGridLayout", "columns": 3, "cellSize": [308, 228], "spacing": [8, 8]}
     return el("Shop", [], [
         backdrop("#ffe7a8"),
         el("Rays", [image("#ffffff66", "Generated/Star", preserveAspect=True)], size=(1100, 1100), pos=(0, 360)),
         panel("TitleBanner", (700, 170), pos=(0, 840), color=ORANGE, raycast=False, children=[
             label("Title", "SHOP", 110, WHITE, size=(680, 160))]),
-        coin_pill("ShopCoins", "ShopCoinCount", pos=(0, 690), anchor=(0.5, 0.5),
+        coin_pill("ShopCoins", "ShopCoinCount", pos=(190, 700), anchor=(0.5, 0.5),
                   plus="Uimanager.ActiveMoreMoney(true)"),
         figure(),
-        panel("Items", (980, 760), pos=(0, -385), children=[
-            label("Caption", "OUTFITS", 60, NAVY, size=(900, 100), pos=(0, 320)),
-            el("List", [grid], size=(960, 600), pos=(0, -60)),
+        panel("Items", (960, 800), pos=(0, -390), children=[
+            label("Caption", "OUTFITS", 60, NAVY, size=(900, 80), pos=(0, 350)),
+            el("List", [grid], size=(940, 700), pos=(0, -45)),
         ]),
         el("NotEnoughMoney", [image(RED, ROUNDED), warn_animator(), SHAKE], [
             label("Text", "Not enough coins!", 60, WHITE, size=(860, 100))], active=False, size=(900, 110),
@@ -482,14 +508,14 @@ def win():
     new_item = new_item_popup()
     return el("Win", [reset], [
         backdrop("#0b1a4a99"),
-        with_effect(panel("Title", (900, 210), pos=(0, 700), color=YELLOW, raycast=False, children=[
+        with_effect(panel("Title", (900, 210), pos=(0, 660), color=YELLOW, raycast=False, children=[
             label("Text", "LEVEL COMPLETE!", 78, NAVY, size=(880, 200))]), ZOOM_IN),
         panel("CoinsPanel", (620, 160), pos=(0, 500), color=NAVY_T, raycast=False, children=[
             label("CoinCount", "0 <sprite index=0>", 96, WHITE, rich=True, size=(600, 150))]),
-        button("DoubleReward", "x2 COINS \u25b6", ["Uimanager.ShowRewardXTwo", "Uimanager.TapToContinue"],
+        button("DoubleReward", "x2 COINS\u00a0\u25b6", ["Uimanager.ShowRewardXTwo", "Uimanager.TapToContinue"],
                (640, 160), pos=(0, -230), color=PURPLE, font=64),
         button("NextLevel", "NEXT LEVEL", "LevelManager.NextLevel", (640, 180), pos=(0, -430), color=GREEN, font=74),
-        button("TapToContinue", "Tap to continue", "LevelManager.NextLevel", (760, 150), pos=(0, -430),
+        button("TapToContinue", "Tap to continue", "LevelManager.NextLevel", (760, 170), pos=(0, -430),
                color="#1b2a5e66", font=62, active=False),
         button("ShopButton", "SHOP", "Uimanager.WinBackShop", (380, 200), pos=(-230, -700), color=ORANGE, font=60,
                children=[el("NewPin", [image(RED, CIRCLE)], [label("Mark", "!", 64, WHITE, size=(80, 80))],
@@ -504,7 +530,7 @@ def game_over():
         backdrop("#3a0b2aa6"),
         with_effect(panel("Title", (900, 220), pos=(0, 620), color=PINK, raycast=False, children=[
             label("Text", "OOPS! YOU FELL", 86, WHITE, size=(880, 200))]), ZOOM_IN),
-        button("Revive", "REVIVE \u25b6", "Uimanager.ShowRewardRevive", (640, 180), pos=(0, 150), color=PURPLE,
+        button("Revive", "REVIVE\u00a0\u25b6", "Uimanager.ShowRewardRevive", (640, 180), pos=(0, 150), color=PURPLE,
                font=72),
         button("Retry", "RETRY", "LevelManager.ResetLevel(true)", (640, 180), pos=(0, -90), color=GREEN, font=78),
         button("ShopButton", "SHOP", "Uimanager.GameOverBackShop", (380, 200), pos=(-230, -520), color=ORANGE, font=60),
@@ -533,11 +559,11 @@ def daily_gift():
     # The DAILY control; its badge shows while today's prize is waiting.
     return el("Gift", [image(PINK, ROUNDED, raycast=True), {"type": "Button"},
                        {"type": "ButtonAction", "onClick": "DailyRewardsInterface.OpenCalendar"}], [
-        el("Star", [image(YELLOW, "Generated/Star", preserveAspect=True)], size=(96, 96), pos=(0, 30)),
-        label("Caption", "DAILY", 56, WHITE, size=(244, 70), pos=(0, -52)),
+        el("Star", [image(YELLOW, "Generated/Star", preserveAspect=True)], size=(84, 84), pos=(0, 28)),
+        label("Caption", "DAILY", 56, WHITE, size=(226, 70), pos=(0, -46)),
         el("Badge", [image(RED, CIRCLE)], [label("Mark", "!", 56, WHITE, size=(66, 66))],
-           size=(70, 70), pos=(112, 84), active=False),
-    ], size=(256, 190), pos=(143, 260), anchor=(0, 0.5))
+           size=(70, 70), pos=(108, 54), active=False),
+    ], size=(250, 170), pos=(140, -100), anchor=(0, 1))
 
 
 def daily_slot(day, prize):
@@ -555,9 +581,9 @@ def daily_slot(day, prize):
         # The code writes the day's title through the table ("Day {0}").
         el("Title", [dict(text("Day %d" % day, 56, WHITE, fixed=True), lineSpacing=0.85)], size=(w - 10, 116),
            pos=(0, 62)),
-        el("Icon", [image(WHITE, "Generated/Star" if skin else "Generated/Coin", preserveAspect=True)],
-           size=(64, 64), pos=(0, -32)),
-        label("Prize", "", 56, WHITE, rich=True, size=(w, 62), pos=(0, -94)),
+    ] + ([el("Icon", [image(WHITE, "Generated/Star", preserveAspect=True)], size=(64, 64), pos=(0, -32))]
+         if skin else []) + [
+        label("Prize", "", 56, WHITE, rich=True, size=(w, 62), pos=(0, -94 if skin else -40)),
         el("Check", [image("#1b2a5ecc", ROUNDED)], [label("Mark", "\u2714", 110, GREEN, size=(w, 200))],
            size=(w, h), active=False),
     ], size=(w, h), pos=(x, y))
@@ -569,7 +595,7 @@ def daily_calendar():
         el("Backdrop", [image(DIM, raycast=True), {"type": "Button"},
                         {"type": "ButtonAction", "onClick": "DailyRewardsInterface.CloseCalendar"}], stretch=True),
         panel("Panel", (900, 1340), color=NAVY, children=[
-            label("Title", "DAILY REWARD", 72, YELLOW, size=(760, 110), pos=(0, 580)),
+            label("Title", "DAILY REWARD", 72, YELLOW, size=(680, 110), pos=(0, 580)),
             label("Subtitle", "Come back every day for a new prize!", 56, WHITE, size=(860, 140), pos=(0, 450)),
         ] + [daily_slot(i + 1, p) for i, p in enumerate(DAILY_PRIZES)] + [
             button("Claim", "CLAIM", "DailyRewardsInterface.ClaimToday", (600, 150), pos=(0, -560), color=GREEN,
@@ -601,7 +627,8 @@ def canvas(name, order, children, extra=()):
 # control placed on a full-screen element is lifted clear of it (with a margin); a control that
 # would land on something else when lifted moves to a free spot instead.
 BANNER_MARGIN = 20
-BANNER_MOVES = {"Shop/ShopBack": {"sizeDelta": [240, 130], "anchoredPosition": [-370, 690]}}
+BANNER_MOVES = {"Shop/ShopBack": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "sizeDelta": [370, 130],
+                                  "anchoredPosition": [205, 700]}}
 CONTROLS = ("Button", "Toggle", "TapDownButton")
 
 
@@ -614,6 +641,15 @@ def make_room_for_banner(obj, path="", on_screen=True):
     for key, move in BANNER_MOVES.items():
         if path.endswith(key):
             r.update(move)
+            # The face and the caption follow the new size.
+            w, h = move["sizeDelta"]
+            for child in obj.get("children", []):
+                cr = child["components"][0]
+                if child["name"] == "Text":
+                    cr["sizeDelta"] = [w - 40, h - 30]
+                elif child["name"] == "Shine":
+                    cr["sizeDelta"] = [w - 28, h * 0.3]
+                    cr["anchoredPosition"] = [0, h * 0.28]
     if on_screen and r is not None and not stretch and r.get("anchorMin") == r.get("anchorMax") \
             and any(c.get("type") in CONTROLS for c in comps) and r["sizeDelta"][1] < 600:
         h = r["sizeDelta"][1]
@@ -640,6 +676,7 @@ def screens():
           "fillLevel": "#UI/Canvas/Hud/Play/LevelGauge/Fill",
           "coinCount": "#UI/Canvas/Win/CoinsPanel/CoinCount",
           "buttonNextlvl": "#UI/Canvas/Win/NextLevel", "buttonTapToContinue": "#UI/Canvas/Win/TapToContinue",
+          "buttonDoubleReward": "#UI/Canvas/Win/DoubleReward",
           "currentLevel": "#UI/Canvas/Hud/Play/LevelGauge/CurrentBadge/Current",
           "nextLevel": "#UI/Canvas/Hud/Play/LevelGauge/NextBadge/Next",
           "newItem": "#UI/Canvas/Win/NewItem",
@@ -669,7 +706,8 @@ def screens():
         "vibrationToggle": "#UI/Canvas/Settings/Panel/VibrationRow/VibrationToggle",
         "icOption": "#UI/Canvas/Home/SettingsButton/IcOption",
         "icClose": "#UI/Canvas/Home/SettingsButton/IcClose",
-        "rateUp": "#UI/Canvas/Settings/Panel/RateButton/RateUp"}]}
+        "rateUp": "#UI/Canvas/Settings/Panel/RateButton/RateUp",
+        "languageLabel": "#UI/Canvas/Settings/Panel/LanguageRow/LanguageButton/Text"}]}
     # The shop manager lives in the level scene; the screens hand it their parts.
     links = {"name": "ShopLinks", "components": [{
         "type": "ShopSceneLinks",
@@ -721,7 +759,7 @@ def gdpr_panel():
             label("Body", "We and our ad partners use data from your device to show ads and to measure "
                           "them. Tap ACCEPT to agree and start playing.", 56, "#3a4266", size=(880, 600),
                   pos=(0, 60), line=1.1),
-            button("PrivacyPolicy", "Privacy policy", "GDPRPopUpUI.OnClickPrivacyPolicyLink", (760, 140),
+            button("PrivacyPolicy", "Privacy policy", "GDPRPopUpUI.OnClickPrivacyPolicyLink", (860, 170),
                    pos=(0, -320), color=GREY, caption_color=NAVY, font=56),
             button("Accept", "ACCEPT", "GDPRPopUpUI.OnRecieveGDPRConsent", (620, 180), pos=(0, -530), color=GREEN,
                    font=80),
@@ -898,16 +936,16 @@ def item_button():
         {"type": "ButtonAction", "onClick": "ItemShopUI.ClickButton"},
         {"type": "ItemShopUI", "preview": root + "Preview", "pinEquiped": root + "Equiped",
          "price": root + "Price", "unlockText": root + "Lock"}], [
-        el("Preview", [image(WHITE, "Generated/Star", preserveAspect=True)], size=(120, 120), pos=(0, 75)),
+        el("Preview", [image(WHITE, "Generated/Star", preserveAspect=True)], size=(96, 96), pos=(0, 52)),
         el("Price", [image(NAVY, ROUNDED)], [
-            label("Amount", "25 <sprite index=0>", 56, WHITE, rich=True, align="MiddleRight", size=(130, 70),
-                  pos=(-30, 0)),
-            el("CoinIcon", [image(WHITE, "Generated/Coin")], size=(56, 56), pos=(66, 0)),
-        ], size=(210, 80), pos=(0, -85)),
-        label("Lock", "Reach lvl 2", 56, NAVY, rich=True, active=False, size=(228, 170), pos=(0, -55), line=0.85),
+            label("Amount", "25 <sprite index=0>", 56, WHITE, rich=True, align="MiddleRight", size=(124, 66),
+                  pos=(-28, 0)),
+            el("CoinIcon", [image(WHITE, "Generated/Coin")], size=(52, 52), pos=(62, 0)),
+        ], size=(200, 76), pos=(0, -70)),
+        label("Lock", "Reach lvl 2", 56, NAVY, rich=True, active=False, size=(288, 124), pos=(0, -46), line=0.85),
         el("Equiped", [image(GREEN, CIRCLE)], [label("Check", "\u2713", 56, WHITE, size=(66, 66))],
-           active=False, size=(70, 70), pos=(84, 114)),
-    ], size=(228, 280))]}
+           active=False, size=(70, 70), pos=(120, 82)),
+    ], size=(308, 228))]}
 
 
 def write(rel, doc):

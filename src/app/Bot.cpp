@@ -14,6 +14,7 @@
 #include "persistence/PlayerDataManager.h"
 #include "platform/canvas/EventSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -135,7 +136,7 @@ float Bot::ReactionFor(Press press) {
   lastPress_ = press;
   if (same && now_ - lastTap_ < 0.6) return 0.0f;
   const float mean = same ? p->simpleReaction : p->choiceReaction;
-  const float t = std::normal_distribution<float>(mean, p->reactionSpread)(noise_);
+  const float t = NormalFloat(noise_, mean, p->reactionSpread);
   return std::clamp(t, 0.5f * mean, mean + 3.0f * p->reactionSpread);
 }
 
@@ -157,8 +158,8 @@ bool Bot::TapAt(const Vec2& aim, bool aimed) {
     // A fingertip lands around its aim, not on it.
     const float sx = settings_.profile->scatterMm / kPhoneWidthMm * static_cast<float>(Screen::Width());
     const float sy = settings_.profile->scatterMm / kPhoneHeightMm * static_cast<float>(Screen::Height());
-    px.x += std::normal_distribution<float>(0.0f, sx)(noise_);
-    px.y += std::normal_distribution<float>(0.0f, sy)(noise_);
+    px.x += NormalFloat(noise_, 0.0f, sx);
+    px.y += NormalFloat(noise_, 0.0f, sy);
   }
   if (px.x < 0 || px.y < 0 || px.x >= Screen::Width() || px.y >= Screen::Height()) return false;
   // A press meant for the play area must land on it, not on the HUD's controls and panels.
@@ -487,7 +488,7 @@ void Bot::ThinkFlight(BallonManager& bm, LevelManager& level) {
   float y = p.y;
   if (misjudge_ > 0.0f) {
     if (now_ - errorDrawnAt_ > 0.6) {
-      heightError_ = std::normal_distribution<float>(0.0f, misjudge_)(noise_);
+      heightError_ = NormalFloat(noise_, 0.0f, misjudge_);
       errorDrawnAt_ = now_;
     }
     y += heightError_;

@@ -5,6 +5,7 @@
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasSystem.h"
+#include "platform/canvas/Label.h"
 #include "platform/canvas/PointerEvents.h"
 #include "platform/canvas/Selectable.h"
 #include "platform/core/SceneObject.h"
@@ -24,8 +25,6 @@ bool OwnsRootCanvas(const SceneObject* o) {
   return c && c->IsRootCanvas();
 }
 
-// A pop-up is pressed from its own name: its buttons sit in a "Body".
-bool IsPopUpRoot(const SceneObject* o) { return o->Find("Body") && o->Parent() && !OwnsRootCanvas(o); }
 
 bool Resolves(const std::string& path, const SceneObject* element) {
   if (!World::HasCurrent()) return false;
@@ -46,6 +45,30 @@ UiRect ScreenBounds(const ElementSpace& s) {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+std::string Utf8(const std::u32string& s) {
+  std::string out;
+  for (char32_t c : s) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+json RectJson(const UiRect& r) { return {r.x, r.y, r.width, r.height}; }
+
 struct Candidate {
   SceneObject* object;
   UiRect rect;
@@ -61,8 +84,9 @@ std::string PressPathOf(const SceneObject* element) {
   // under a canvas named plainly "Canvas", else the canvas itself.
   size_t root = chain.size() - 1;
   bool found = false;
+  // A pop-up is pressed from its own name: its buttons sit in its "Body".
   for (size_t i = 1; i < chain.size() && !found; ++i)
-    if (IsPopUpRoot(chain[i])) root = i, found = true;
+    if (chain[i - 1]->Name() == "Body" && chain[i]->Parent() && !OwnsRootCanvas(chain[i])) root = i, found = true;
   for (size_t i = 0; i < chain.size() && !found; ++i) {
     if (!OwnsRootCanvas(chain[i])) continue;
     root = (chain[i]->Name() == "Canvas" && i > 0) ? i - 1 : i;
@@ -113,14 +137,59 @@ json ReachableControls() {
       case Candidate::Kind::OutsideUi: reached = hit == nullptr; break;
     }
     if (!reached) continue;
-    const UiRect& r = it->rect;
-    out.push_back({{"path", PressPathOf(it->object)}, {"rect", {r.x, r.y, r.width, r.height}}});
+    const UiRect r = it->rect;
+    out.push_back({{"path", PressPathOf(it->object)}, {"rect", RectJson(r)}});
   }
+  return out;
+}
+
+json ScreenTexts() {
+  json out = json::array();
+  if (!World::HasCurrent()) return out;
+  auto* canvases = World::Current().GetSystem<CanvasSystem>();
+  if (!canvases) return out;
+  canvases->Visit([&](const CanvasSystem::Element& e) {
+    if (e.group.alpha < 0.05f) return;
+    for (Label* label : e.object->GetComponents<Label>()) {
+      if (!label->IsActiveAndEnabled() || label->Text().empty() || label->color.a * label->tint.a < 0.05f) continue;
+      const UiRect& r = e.space.rect;
+      const TextLayout& layout = label->LayoutFor(r.Size(), e.space.PixelScale());
+      if (layout.quads.empty()) continue;
+      // As drawn: the layout's y runs down from the top of the rectangle.
+      const float top = r.y + r.height;
+      Vec2 lo(1e30f), hi(-1e30f);
+      for (const TextQuad& q : layout.quads)
+        for (Vec2 c : {Vec2(r.x + q.min.x, top - q.max.y), Vec2(r.x + q.max.x, top - q.min.y)}) {
+          const Vec2 p = e.space.ToScreen(c);
+          lo = glm::min(lo, p);
+          hi = glm::max(hi, p);
+        }
+      json lines = json::array();
+      for (const std::u32string& l : layout.lines) lines.push_back(Utf8(l));
+      json item = {{"path", PressPathOf(e.object)},
+                   {"text", label->Text()},
+                   {"rect", RectJson({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y})},
+                   {"lines", lines},
+                   {"control", nullptr},
+                   {"controlRect", nullptr}};
+      for (SceneObject* up = e.object; up; up = up->Parent())
+        if (up->GetComponent<Selectable>()) {
+          ElementSpace cs;
+          if (ComputeElementSpace(up, cs)) {
+            item["control"] = PressPathOf(up);
+            item["controlRect"] = RectJson(ScreenBounds(cs));
+          }
+          break;
+        }
+      out.push_back(std::move(item));
+    }
+  });
   return out;
 }
 
 void AddControlStateFields() {
   StateReport::Set("controls", [] { return ReachableControls(); });
+  StateReport::Set("texts", [] { return ScreenTexts(); });
 }
 
 }  // namespace bf::app

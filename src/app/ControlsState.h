@@ -17,7 +17,12 @@ std::string PressPathOf(const SceneObject* element);
 // covers it) and it is interactable.
 nlohmann::json ReachableControls();
 
-// The --state-out field "controls".
+// Every text on screen now, back to front: {"path", "text", "rect" (the drawn text's bounds in
+// window pixels), "lines" (what each line reads; an inline sprite is U+FFFC), "control" and
+// "controlRect" (the control holding the text, or null)}. Texts faded out are left out.
+nlohmann::json ScreenTexts();
+
+// The --state-out fields "controls" and "texts".
 void AddControlStateFields();
 
 }  // namespace bf::app

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "app/AdState.h"
 #include "app/ControlsState.h"
 #include "app/GameSetup.h"
@@ -6,6 +8,7 @@
 #include "app/ScreenState.h"
 #include "app/GameState.h"
 #include "app/RetentionState.h"
+#include "app/SaveState.h"
 #include "ads/AdsTypes.h"
 #include "analytics/AnalyticsTypes.h"
 #include "audio/AudioGameTypes.h"
@@ -71,13 +74,20 @@ void AddStateFields() {
   AddControlStateFields();
   AddRetentionStateFields();
   AddAdStateFields();
+  AddSaveStateFields();
 }
 
-bool ApplyStartLevel(const Options& options) {
+bool ApplyStartLevel(const Options& options, bool existingSave) {
   // The boot loads the player data a few frames before the main scene, whose level manager builds
   // the level 0.1 s after it wakes: setting levelIndex as soon as the data is there lands in time.
   if (!options.level) return true;
   if (!PlayerDataManager::HasPlayerData()) return false;
+  const int saved = PlayerDataManager::playerData().CommonData.levelIndex;
+  if (existingSave)
+    std::fprintf(stderr,
+                 "balloon-flight: warning: --level %d on an existing save: its level index %d is replaced by %d from the "
+                 "next save on\n",
+                 *options.level, saved, *options.level);
   PlayerDataManager::playerData().CommonData.levelIndex = *options.level;
   Log::Info("Starting at level index " + std::to_string(*options.level));
   return true;

@@ -15,7 +15,8 @@ void RegisterAllTypes();
 void AddStateFields();
 // Development switch --level: sets the player data's levelIndex once the boot has loaded the
 // player data (call after every frame until it returns true; true at once without --level).
-bool ApplyStartLevel(const Options& options);
+// On a save that was there before the run it says so in one line.
+bool ApplyStartLevel(const Options& options, bool existingSave = false);
 // --start-x: moves the figure's start placement along the level before the first level is built.
 // False until the main scene is there.
 bool ApplyStartX(const Options& options);

@@ -73,6 +73,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error, s
   auto* languageOpt = cli.add_option("--language", o.language, "emulated device language: a name (French) or a locale (fr_FR)");
   cli.add_option("--record", o.recordFile, "write this run's input, with a header, as a replayable input file");
   cli.add_option("--replay", o.replayFile, "play a file written by --record")->check(CLI::ExistingFile);
+  cli.add_flag("--replay-in-data-dir", o.replayInDataDir,
+               "replay in the data folder even when it holds a player's data (else a fresh temporary one)");
   double adFill = 1.0;
   auto* adFillOpt = AddNumber(cli, "--ad-fill", adFill, 0.0, 1.0, "share of ad requests the ad network fills, 0 to 1");
   cli.add_flag("--consent-applies", o.consentApplies, "the ad network says consent rules apply to this player");

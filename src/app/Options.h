@@ -38,6 +38,7 @@ struct Options {
   std::string language;  // a known language name (checked when parsed); empty: the locale's
   std::string recordFile;  // write this run's input as a replayable script
   std::string replayFile;  // play a recording back
+  bool replayInDataDir = false;  // the replay plays in the data folder even when it holds data
   bool platformSet = false;  // given on the command line (a replay keeps the recording's otherwise)
   bool windowSet = false;
   std::optional<double> adFill;  // the ad network's fill rate, 0 to 1

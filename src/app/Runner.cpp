@@ -1,5 +1,9 @@
 #include "app/Runner.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +29,9 @@
 #include "platform/render/Window.h"
 #include "platform/sound/AudioSystem.h"
 #include "persistence/PlayerDataManager.h"
+#include "persistence/SaveTrouble.h"
+#include "platform/io/BoundedRead.h"
+#include "platform/services/Prefs.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/CloudAnalytics.h"
 
@@ -46,13 +53,47 @@ bool SetupAdNetwork(const Options& opt, std::string& error) {
 }  // namespace
 
 Runner::Runner(Options options) : opt_(std::move(options)) {}
-Runner::~Runner() = default;
+Runner::~Runner() {
+  ReleaseClock();
+  if (replayFolder_.empty()) return;
+  // The replay's own folder goes with the run; nothing of it is the player's.
+  world_.reset();
+  Prefs::Save();
+  std::error_code ec;
+  std::filesystem::remove_all(replayFolder_, ec);
+}
+
+bool Runner::UseFreshFolderForReplay(std::string& error) {
+  const std::filesystem::path folder = Application::PersistentDataPath();
+  std::error_code ec;
+  const bool fresh = !std::filesystem::exists(folder, ec) || std::filesystem::is_empty(folder, ec);
+  if (fresh) return true;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "balloon-flight-replay-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) {
+    error = "--replay: cannot make a temporary data folder: " + std::string(std::strerror(errno));
+    return false;
+  }
+  replayFolder_ = pattern;
+  std::fprintf(stderr,
+               "balloon-flight: --replay: %s holds a player's data, so the replay plays in the fresh folder %s "
+               "(--replay-in-data-dir plays in it)\n",
+               folder.c_str(), pattern.c_str());
+  Application::SetPersistentDataPath(replayFolder_);
+  return true;
+}
 
 bool Runner::Setup(std::string& error) {
   if (!opt_.inputFile.empty() && !LoadScript(opt_.inputFile, script_, error)) return false;
   if (!opt_.replayFile.empty() && !LoadReplay(error)) return false;
   if (!opt_.assetsDir.empty()) Resources::SetRoot(opt_.assetsDir);
   if (!opt_.dataDir.empty()) Application::SetPersistentDataPath(opt_.dataDir);
+  // A replay must not write its recorded progress over a player's.
+  if (!opt_.replayFile.empty() && !opt_.replayInDataDir && !UseFreshFolderForReplay(error)) return false;
+  existingSave_ = PathKind(Application::PersistentDataPath() / "Save" / "PlayerData.cup") != "missing" ||
+                  PathKind(Application::PersistentDataPath() / "Save" / "PlayerData.cup.prev") != "missing";
+  SaveTrouble::Terminal = [](const std::string& line) {
+    std::fprintf(stderr, "balloon-flight: warning: %s\n", line.c_str());
+  };
   // A data folder that cannot be made or written does not stop the game: it plays on with its
   // progress in memory, and every save moment tries again.
   if (auto why = CheckDataFolder(Application::PersistentDataPath()))
@@ -105,10 +146,8 @@ bool Runner::Setup(std::string& error) {
     window_->SetQuitCallback([this] { stop_ = true; });
     // Leaving the window is the phone's background: the game pauses (and saves) as it does there.
     window_->SetPauseCallback([this](bool paused) {
-      if (!world_) return;
-      if (recorder_) recorder_->Add(world_->time.unscaledTime, paused ? "pause" : "resume");
-      world_->SetPaused(paused);
-      if (paused) RememberWindowPlacement(opt_, *window_);
+      SetPaused(paused);
+      if (paused && window_) RememberWindowPlacement(opt_, *window_);
     });
   } else {
     Screen::SetSize(opt_.windowWidth, opt_.windowHeight);
@@ -299,76 +338,115 @@ void Runner::WriteState() {
 }
 
 int Runner::Run() {
+  if (auto failed = Start()) return *failed;
+  while (Frame()) {
+  }
+  return Finish();
+}
+
+std::optional<int> Runner::Start() {
   if (opt_.maxWallSeconds) watchdog_ = std::make_unique<Watchdog>(*opt_.maxWallSeconds);
   // In a deterministic run the local clock follows the frames from the first line on, so that
   // what is paced by it (interstitials, ad load latencies, reminders) does not depend on how fast
   // the machine draws: a fixed-step window on a slow machine replays its headless twin.
-  wallStart_ = WallClock::Now();
-  const bool pinClock = Deterministic();
-  if (pinClock) WallClock::Set(wallStart_);
-  struct ClockRelease {
-    bool pinned;
-    ~ClockRelease() {
-      if (pinned) WallClock::Reset();
-    }
-  } clockRelease{pinClock};
+  // Whole microseconds: the finest tick every standard library's system clock has, so that a
+  // recording's start reads back the same in the browser build.
+  wallStart_ = std::chrono::floor<std::chrono::microseconds>(WallClock::Now());
+  pinClock_ = Deterministic();
+  if (pinClock_) WallClock::Set(wallStart_);
   std::string error;
   if (!opt_.logFile.empty() && !Log::OpenFile(opt_.logFile)) {
     std::fprintf(stderr, "balloon-flight: %s: cannot open the log file\n", opt_.logFile.c_str());
+    ReleaseClock();
     return 2;
   }
   if (!Setup(error)) {
     std::fprintf(stderr, "balloon-flight: %s\n", error.c_str());
+    ReleaseClock();
     return setupExitCode_;
   }
   Log::ResetErrorCount();
   if (!world_->LoadScene(0)) {
     std::fprintf(stderr, "balloon-flight: %s\n", world_->LastError().c_str());
+    ReleaseClock();
     return 1;
   }
-  const double frameSeconds = 1.0 / 60.0;
-  FixedFrameClock fixedClock(frameSeconds);
-  RealFrameClock realClock;
-  FrameClock& clock = (opt_.headless || opt_.fixedStep) ? static_cast<FrameClock&>(fixedClock) : realClock;
-  clock.NextFrameSeconds();
-  size_t replayFrame = 0;
-  while (!ShouldStop()) {
-    if (pinClock)
-      WallClock::Set(wallStart_ + std::chrono::duration_cast<WallClock::TimePoint::duration>(
-                                     std::chrono::duration<double>(world_->time.unscaledTime)));
-    if (window_ && !window_->PumpEvents()) break;
-    NoteScreenSize();
-    DispatchDueEvents();
-    NoteScreenSize();
-    if (ShouldStop()) break;
-    // The bot presses like a player: its taps land in the input queue before the frame reads it.
-    if (bot_) bot_->Think();
-    // A replay of a variable-step run steps by the recorded frame times, in a window or not.
-    double dt = (opt_.headless || opt_.fixedStep) ? frameSeconds : clock.NextFrameSeconds();
-    if (replayFrame < replayFrames_.size()) dt = replayFrames_[replayFrame++];
-    if (recorder_ && recorder_->header.variableStep) recorder_->Frame(world_->time.unscaledTime, dt);
-    world_->Step(dt);
-    if (window_) window_->Present();
-    if (Deterministic()) CloudAnalytics::JoinWorkers();
-    // A scene that did not load lacks something the game cannot run without (what can be left out
-    // or shown as a placeholder never fails a scene): one line, and the run ends.
-    if (!world_->LastError().empty()) {
-      std::fprintf(stderr, "balloon-flight: cannot go on without it: %s\n", world_->LastError().c_str());
-      exitCode_ = 1;
-      break;
-    }
-    if (!startLevelApplied_) startLevelApplied_ = ApplyStartLevel(opt_);
-    if (!startXApplied_) startXApplied_ = ApplyStartX(opt_);
-    if (recorder_ && recorder_->header.level < 0 && PlayerDataManager::HasPlayerData())
-      recorder_->header.level = PlayerDataManager::playerData().CommonData.levelIndex;
-    if (quitInTransition_ && ScreenInTransition()) stop_ = true;
-    for (auto& k : keysToRelease_) Input::InjectKey(k, false);
-    keysToRelease_.clear();
-    if (opt_.stateEvery && world_->time.unscaledTime + 1e-9 >= nextStateWrite_) {
-      WriteState();
-      while (nextStateWrite_ <= world_->time.unscaledTime + 1e-9) nextStateWrite_ += *opt_.stateEvery;
-    }
+  useFixedClock_ = opt_.headless || opt_.fixedStep;
+  realClock_.NextFrameSeconds();
+  return std::nullopt;
+}
+
+void Runner::ReleaseClock() {
+  if (pinClock_) WallClock::Reset();
+  pinClock_ = false;
+}
+
+bool Runner::Frame() {
+  constexpr double frameSeconds = 1.0 / 60.0;
+  if (ShouldStop()) return false;
+  if (pinClock_)
+    WallClock::Set(wallStart_ + std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::duration<double>(world_->time.unscaledTime)));
+  if (window_ && !window_->PumpEvents()) return false;
+  NoteScreenSize();
+  DispatchDueEvents();
+  NoteScreenSize();
+  if (ShouldStop()) return false;
+  // The bot presses like a player: its taps land in the input queue before the frame reads it.
+  if (bot_) bot_->Think();
+  // A replay of a variable-step run steps by the recorded frame times, in a window or not.
+  double dt = useFixedClock_ ? frameSeconds : realClock_.NextFrameSeconds();
+  if (replayFrame_ < replayFrames_.size()) dt = replayFrames_[replayFrame_++];
+  if (recorder_ && recorder_->header.variableStep) recorder_->Frame(world_->time.unscaledTime, dt);
+  world_->Step(dt);
+  if (window_) window_->Present();
+  if (Deterministic()) CloudAnalytics::JoinWorkers();
+  // A scene that did not load lacks something the game cannot run without (what can be left out
+  // or shown as a placeholder never fails a scene): one line, and the run ends.
+  if (!world_->LastError().empty()) {
+    std::fprintf(stderr, "balloon-flight: cannot go on without it: %s\n", world_->LastError().c_str());
+    exitCode_ = 1;
+    return false;
   }
+  if (!startLevelApplied_) startLevelApplied_ = ApplyStartLevel(opt_, existingSave_);
+  if (!startXApplied_) startXApplied_ = ApplyStartX(opt_);
+  if (recorder_ && recorder_->header.level < 0 && PlayerDataManager::HasPlayerData())
+    recorder_->header.level = PlayerDataManager::playerData().CommonData.levelIndex;
+  if (quitInTransition_ && ScreenInTransition()) stop_ = true;
+  for (auto& k : keysToRelease_) Input::InjectKey(k, false);
+  keysToRelease_.clear();
+  if (opt_.stateEvery && world_->time.unscaledTime + 1e-9 >= nextStateWrite_) {
+    WriteState();
+    while (nextStateWrite_ <= world_->time.unscaledTime + 1e-9) nextStateWrite_ += *opt_.stateEvery;
+  }
+  return true;
+}
+
+void Runner::SetPaused(bool paused) {
+  if (!world_) return;
+  if (recorder_) recorder_->Add(world_->time.unscaledTime, paused ? "pause" : "resume");
+  world_->SetPaused(paused);
+}
+
+void Runner::Press(const std::string& path) {
+  if (!world_) return;
+  ScriptEvent e;
+  e.kind = ScriptEvent::Kind::Press;
+  e.text = path;
+  Dispatch(e);
+}
+
+void Runner::Key(const std::string& name) {
+  if (!world_) return;
+  ScriptEvent e;
+  e.kind = ScriptEvent::Kind::Key;
+  e.text = name;
+  Dispatch(e);
+}
+
+nlohmann::json Runner::Snapshot() const { return StateReport::Collect(); }
+
+int Runner::Finish() {
   if (watchdog_ && watchdog_->Expired()) {
     std::fprintf(stderr, "balloon-flight: --max-wall-seconds %g: stopped after %lld frames, %.2f s of unscaled time\n",
                  watchdog_->Seconds(), static_cast<long long>(world_->time.frameCount), world_->time.unscaledTime);
@@ -411,6 +489,7 @@ int Runner::Run() {
       exitCode_ = exitCode_ ? exitCode_ : 1;
     }
   }
+  ReleaseClock();
   return exitCode_;
 }
 

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "platform/core/Random.h"
+
 namespace {
 std::mt19937& Engine() {
   static std::mt19937 engine(12345u);
@@ -9,10 +11,11 @@ std::mt19937& Engine() {
 }
 }  // namespace
 
-int AudioRandom::Roll() { return std::uniform_int_distribution<int>(1, 99)(Engine()); }
+int AudioRandom::Roll() { return 1 + static_cast<int>(bf::UniformBelow(Engine(), 99)); }
 
 const std::string& AudioRandom::Pick(const std::vector<std::string>& clips) {
-  return clips.at(std::uniform_int_distribution<std::size_t>(0, clips.size() - 1)(Engine()));
+  if (clips.empty()) return clips.at(0);  // throws, as before
+  return clips[bf::UniformBelow(Engine(), clips.size())];
 }
 
 void AudioRandom::Seed(unsigned seed) { Engine().seed(seed); }

@@ -25,5 +25,8 @@ void VibrationManager::Update() {
   lastPlayedFrame_ = bf::Time::FrameCount();
   ++playedCount_;
   bf::Log::Info(std::string("Haptic ") + bf::EnumNames<HapticTypes>::names[static_cast<int>(lastPlayed_)]);
+  // The phone's haptic patterns as pulse lengths.
+  static constexpr int kMilliseconds[] = {8, 25, 30, 40, 10, 20, 35};
+  if (static_cast<int>(lastPlayed_) < 7) bf::Application::Vibrate(kMilliseconds[static_cast<int>(lastPlayed_)]);
   HapticImpactThisFrame = HapticTypes::None;
 }

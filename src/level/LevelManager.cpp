@@ -300,7 +300,7 @@ void LevelManager::DistanceEnding() {
   if (endDistanceCount) endDistanceCount->SetActive(false);
   if (metterCount) {
     int b = metterCount->bonus;
-    StartSequence(SeqDistanceCoinExplo(b, 2.0f));
+    PayCoins(b, 2.0f);
     metterCount->HighLightTile();
     Uimanager* ui = Uimanager::Instance();
     if (ui->coinCount) ui->coinCount->SetText(std::to_string(coinCollected + b) + " <sprite index=0>");
@@ -331,8 +331,12 @@ bf::Co LevelManager::VfBalloonCollect(bf::Ref<SceneObject> coin, bool collected)
     co_await bf::NextFrame{};
   }
   if (coin) bf::World::Current().Destroy(coin.Get());
-  PlayerDataManager::playerData().currencyCount += 1;
-  if (collected) coinCollected += 1;
+  if (collected) {
+    PlayerDataManager::playerData().currencyCount += 1;
+    coinCollected += 1;
+  } else if (coinsOnTheWay > 0) {
+    --coinsOnTheWay;  // a payout's coin: already in the purse, now on the counter too
+  }
   UpdateDistanceTileCount();
   Uimanager::Instance()->UpdateCurrencyCount();
 }
@@ -361,11 +365,29 @@ bf::Co LevelManager::SeqDistanceCoinExplo(int countAmount, float delay) {
   }
   coinCollected = 0;
   PlayerDataManager::SavePlayerData();
+  // A coin whose flight was cut short (a balloon pop stops every tween) would leave the counter
+  // short of the purse for good: once the last flights have had time to land, it shows it all.
+  co_await bf::WaitSeconds{1.5};
+  if (--payoutsShowing <= 0) {
+    payoutsShowing = 0;
+    coinsOnTheWay = 0;
+    if (!Uimanager::IsDestroyed()) Uimanager::Instance()->UpdateCurrencyCount();
+  }
+}
+
+void LevelManager::PayCoins(int amount, float delay) {
+  if (amount > 0) {
+    PlayerDataManager::playerData().currencyCount += amount;
+    coinsOnTheWay += amount;
+    PlayerDataManager::SavePlayerData();
+  }
+  ++payoutsShowing;
+  StartSequence(SeqDistanceCoinExplo(amount, delay));
 }
 
 void LevelManager::AddRewardCoin() {
   Uimanager::Instance()->ActiveMoreMoney(false);
-  StartSequence(SeqDistanceCoinExplo(100, 0.0f));
+  PayCoins(100, 0.0f);
 }
 
 void LevelManager::AddRewardX2() {
@@ -375,12 +397,12 @@ void LevelManager::AddRewardX2() {
   doubledRewardPaid = true;
   // After the ending coinCollected is already 0: the doubled reward pays what the level paid.
   const int amount = levelWinnings ? *levelWinnings : coinCollected;
-  StartSequence(SeqDistanceCoinExplo(amount, 0.0f));
+  PayCoins(amount, 0.0f);
   if (levelWinnings && ui->coinCount) ui->coinCount->SetText(std::to_string(2 * amount) + " <sprite index=0>");
   ui->DoubleRewardPaid();
 }
 
-void LevelManager::AddDailyCoin(int countAmount) { StartSequence(SeqDistanceCoinExplo(countAmount, 0.0f)); }
+void LevelManager::AddDailyCoin(int countAmount) { PayCoins(countAmount, 0.0f); }
 
 // --- distance challenge -----------------------------------------------------------------------
 

@@ -70,6 +70,9 @@ class LevelManager : public GenericSingleton<LevelManager> {
   // Coins the ending of this level paid (flight coins plus the tile's bonus); none before the
   // ending. The doubled reward pays them once more, once.
   std::optional<int> levelWinnings;
+  // Coins of a payout that are already in the purse (and saved) but still fly to the counter:
+  // the counter shows the purse without them, so the burst still counts up.
+  int coinsOnTheWay = 0;
   // The doubled reward of this level has paid (it pays once).
   bool doubledRewardPaid = false;
   // The won level is counted in the saved progress (from the win screen on); moving on then
@@ -111,6 +114,9 @@ class LevelManager : public GenericSingleton<LevelManager> {
   void AddRewardCoin();
   void AddRewardX2();
   void AddDailyCoin(int countAmount);
+  // Every payout (the level's ending, the rewarded ads, the daily prize): the coins go into the
+  // purse and are saved at once; the burst after `delay` seconds only shows them arriving.
+  void PayCoins(int amount, float delay);
 
   // --- distance challenge -------------------------------------------------------------------
   void BreakDistanceWall();
@@ -135,6 +141,7 @@ class LevelManager : public GenericSingleton<LevelManager> {
   void DistanceEnding();
   bf::Co VfBalloonCollect(bf::Ref<bf::SceneObject> coin, bool collected);
   bf::Co SeqDistanceCoinExplo(int countAmount, float delay);
+  int payoutsShowing = 0;
 
   int countUntilHardLevel = 79;
   bf::Ref<bf::SceneObject> currentEndObjectTarget;

@@ -4,6 +4,7 @@
 
 #include "flight/BallonManager.h"
 #include "level/LevelManager.h"
+#include "localization/LocalizedText.h"
 #include "persistence/Utilities.h"
 #include "platform/canvas/Label.h"
 #include "platform/core/Log.h"
@@ -49,5 +50,5 @@ void MetterCount::Update() {
   if (!countDynamically || !text) return;
   if (BallonManager::IsDestroyed() || !BallonManager::Instance()->player || LevelManager::IsDestroyed()) return;
   int x = RoundEven(LevelManager::Instance()->GetDistanceInChallenge() / 40.0f);
-  text->SetText("X " + std::to_string(x) + " bonus ");
+  text->SetText(LocalizedText::GetLocalizedText("X {0} bonus", std::to_string(x)));
 }

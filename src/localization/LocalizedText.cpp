@@ -9,9 +9,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/io/Application.h"
 #include "platform/io/Csv.h"
 #include "platform/io/ObjectSerializer.h"
+#include "platform/services/Prefs.h"
 
 EFIGSLanguage LocalizedText::Language = EFIGSLanguage::None;
 std::optional<std::map<std::string, std::string>> LocalizedText::_data;
@@ -96,11 +98,12 @@ std::map<std::string, std::string> LocalizedText::GetLocalizedData(const std::st
 const std::map<std::string, std::string>& LocalizedText::Data() {
   if (!_data) {
     GameStatics::Register(&LocalizedText::ResetStatics);
-    _data = GetLocalizedData(std::string(bf::Application::SystemLanguage()));
+    const EFIGSLanguage chosen = ChosenLanguage();
+    const std::string wanted = chosen != EFIGSLanguage::None ? std::string(EFIGSLanguageName(chosen))
+                                                             : std::string(bf::Application::SystemLanguage());
+    _data = GetLocalizedData(wanted);
     _inUse = "English";  // the authored texts
-    if (!_data->empty())
-      _inUse = Language != EFIGSLanguage::None ? std::string(EFIGSLanguageName(Language))
-                                                : std::string(bf::Application::SystemLanguage());
+    if (!_data->empty()) _inUse = Language != EFIGSLanguage::None ? std::string(EFIGSLanguageName(Language)) : wanted;
   }
   return *_data;
 }
@@ -108,6 +111,33 @@ const std::map<std::string, std::string>& LocalizedText::Data() {
 const std::string& LocalizedText::TableInUse() {
   Data();
   return _inUse;
+}
+
+EFIGSLanguage LocalizedText::ChosenLanguage() {
+  const std::string name = bf::Prefs::GetString("Language");
+  for (int i = 1; i < static_cast<int>(std::size(bf::EnumNames<EFIGSLanguage>::names)); ++i)
+    if (name == bf::EnumNames<EFIGSLanguage>::names[i]) return static_cast<EFIGSLanguage>(i);
+  return EFIGSLanguage::None;
+}
+
+EFIGSLanguage LocalizedText::CurrentLanguage() {
+  const std::string& table = TableInUse();
+  for (int i = 1; i < static_cast<int>(std::size(bf::EnumNames<EFIGSLanguage>::names)); ++i)
+    if (table == bf::EnumNames<EFIGSLanguage>::names[i]) return static_cast<EFIGSLanguage>(i);
+  return EFIGSLanguage::English;
+}
+
+void LocalizedText::ChooseLanguage(EFIGSLanguage language) {
+  if (language == EFIGSLanguage::None)
+    bf::Prefs::DeleteKey("Language");
+  else
+    bf::Prefs::SetString("Language", EFIGSLanguageName(language));
+  if (std::string error; !bf::Prefs::Save(&error)) bf::Log::Warning("the language choice is not saved: " + error);
+  ResetData();
+  if (bf::World::HasCurrent())
+    for (LocalizedText* t : bf::World::Current().FindAll<LocalizedText>())
+      if (bf::Label* label = t->TextComponent(); label && t->isLocalized && !t->source_.empty())
+        label->SetText(GetLocalizedText(t->source_));
 }
 
 void LocalizedText::ResetData() {
@@ -143,6 +173,7 @@ void LocalizedText::OnEnable() {
   if (isLocalized) return;
   bf::Label* label = TextComponent();
   if (!label || label->text.empty()) return;
+  source_ = label->text;
   label->SetText(GetLocalizedText(label->text));
   isLocalized = true;
 }

@@ -40,6 +40,17 @@ class LocalizedText : public bf::Component {
   // The key a source text is stored under.
   static std::string KeyOf(std::string_view source);
 
+  // The language the player chose in the settings, or None for the device language: stored in
+  // the settings store under "Language".
+  static EFIGSLanguage ChosenLanguage();
+  // Stores the choice and applies it at once: the table is rebuilt and every label translated so
+  // far is translated again from its authored text (the texts the code writes follow when it next
+  // writes them).
+  static void ChooseLanguage(EFIGSLanguage language);
+  // The language on screen: the one a build forces, else the chosen one, else the device's
+  // (English when the device's has no table).
+  static EFIGSLanguage CurrentLanguage();
+
   // Forgets the table, so the next use builds it again (tests change the language).
   static void ResetData();
   static void ResetStatics();  // the table and Language, as at start
@@ -53,6 +64,7 @@ class LocalizedText : public bf::Component {
   static std::optional<std::map<std::string, std::string>> _data;
   static std::string _inUse;
   bf::Ref<bf::Label> _text;
+  std::string source_;  // the authored text this label was translated from
 };
 
 void RegisterLocalizationTypes();

@@ -5,6 +5,8 @@
 #include "analytics/TandrelAnalyticsManager.h"
 #include "boot/TandrelGameloader.h"
 #include "persistence/GameVersion.h"
+#include "persistence/SaveQuarantine.h"
+#include "persistence/SaveTrouble.h"
 #include "persistence/Utilities.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -31,6 +33,35 @@ uint64_t g_loopGeneration = 0;
 float CurrentGameVersion() { return ParseGameVersion(bf::Application::VersionText()); }
 
 void Register() { GameStatics::Register(&PlayerDataManager::ResetRecordStatics); }
+
+// Whether a record holds anything the current one lacks: a later level, more coins, an outfit.
+bool HoldsMore(const TandrelPlayerData& copy, const TandrelPlayerData& current) {
+  if (copy.CommonData.levelIndex > current.CommonData.levelIndex) return true;
+  if (copy.currencyCount > current.currencyCount) return true;
+  if (copy.CommonData.unlockDailySkin && !current.CommonData.unlockDailySkin) return true;
+  for (size_t i = 0; i < copy.itemShopListUnlock.size(); ++i)
+    if (copy.itemShopListUnlock[i] && (i >= current.itemShopListUnlock.size() || !current.itemShopListUnlock[i]))
+      return true;
+  return false;
+}
+
+// Damaged copies beyond the last few go, unless one still holds progress the record lacks (a
+// copy moved aside only because its checksums were lost is often whole).
+void PruneDamagedCopies(const TandrelPlayerData& current) {
+  SaveQuarantine::Prune(Utilities::SaveFilePath(kSaveKey, std::nullopt, std::nullopt),
+                        [&current](const std::vector<std::string>& files) {
+                          for (const std::string& bytes : files) {
+                            auto text = Utilities::DecodeSaveText(bytes);
+                            if (!text) continue;
+                            nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+                            TandrelPlayerData copy;
+                            if (j.is_discarded() || RecordShapeError(j, copy)) continue;
+                            from_json(j, copy);
+                            if (HoldsMore(copy, current)) return true;
+                          }
+                          return false;
+                        });
+}
 
 }  // namespace
 
@@ -59,6 +90,8 @@ void PlayerDataManager::ResetRecordStatics() {
   RebuildCurrentLevel = nullptr;
   Utilities::SaveExtensionName = ".cup";
   Utilities::DataSaveType = Utilities::ESaveTypes::Unreadable;
+  Utilities::ResetStatics();
+  SaveTrouble::ResetStatics();
 }
 
 TandrelPlayerData& PlayerDataManager::playerData() {
@@ -88,6 +121,7 @@ void PlayerDataManager::Initialize() {
     PlayerData->itemShopListUnlock.assign(kFreshShopEntries, false);
     PlayerData->itemShopListUnlock[0] = true;
   }
+  PruneDamagedCopies(*PlayerData);
   TandrelAnalyticsManager::Instance()->SetProperties();
   SavePlayerData();
   PlayerData->TrackingData.StartTimeTracking();
@@ -112,7 +146,7 @@ void PlayerDataManager::SavePlayerData() {
   } catch (const bf::AtomicFileKilled&) {
     throw;  // a simulated crash ends the "process", it is not a failed save
   } catch (const std::exception& e) {
-    bf::Log::Warning(std::string("CANT SAVE / ") + e.what());
+    SaveTrouble::Report(SaveTrouble::CauseOfFailure(e.what()), std::string("CANT SAVE / ") + e.what());
   }
 }
 

@@ -185,3 +185,27 @@ void from_json(const json& j, TandrelPlayerData& d) {
   Read(j, "useSD", d.useSD);
   Read(j, "gameVersion", d.gameVersion);
 }
+
+std::optional<std::string> RecordShapeError(const json& j, const TandrelPlayerData&) {
+  if (!j.is_object()) return std::string("a JSON ") + j.type_name() + ", not an object";
+  struct Field {
+    const char* key;
+    bool (json::*is)() const noexcept;
+    const char* kind;
+  };
+  static const Field kFields[] = {
+      {"TrackingData", &json::is_object, "an object"}, {"CommonData", &json::is_object, "an object"},
+      {"Data", &json::is_object, "an object"},         {"cloth", &json::is_string, "a text"},
+      {"currencyCount", &json::is_number, "a number"}, {"itemShopListUnlock", &json::is_array, "a list"},
+      {"useSD", &json::is_boolean, "true or false"},   {"gameVersion", &json::is_number, "a number"},
+  };
+  int known = 0;
+  for (const Field& f : kFields) {
+    auto it = j.find(f.key);
+    if (it == j.end()) continue;
+    ++known;
+    if (!((*it).*f.is)()) return std::string("\"") + f.key + "\" is a JSON " + it->type_name() + ", not " + f.kind;
+  }
+  if (known == 0) return std::string("an object with none of the player data's fields");
+  return std::nullopt;
+}

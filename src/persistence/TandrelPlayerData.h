@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -91,3 +92,6 @@ void to_json(nlohmann::json& j, const GameData& d);
 void from_json(const nlohmann::json& j, GameData& d);
 void to_json(nlohmann::json& j, const TandrelPlayerData& d);
 void from_json(const nlohmann::json& j, TandrelPlayerData& d);
+// Why a JSON text is not a player record (not an object, none of its fields, a field of the wrong
+// kind), or nothing when it is one. A record that merely lacks fields (an older save) is one.
+std::optional<std::string> RecordShapeError(const nlohmann::json& j, const TandrelPlayerData&);

@@ -8,7 +8,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "persistence/SaveQuarantine.h"
+#include "persistence/SaveGenerations.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
@@ -38,134 +38,6 @@ std::string StripBom(std::string s) {
   while (s.size() >= kBom.size() && s.compare(s.size() - kBom.size(), kBom.size(), kBom) == 0)
     s.erase(s.size() - kBom.size());
   return s;
-}
-
-struct SaveKeys {
-  std::string checksum, pending, previous;
-  explicit SaveKeys(const std::string& key)
-      : checksum(key + "MD5"), pending(key + "MD5Pending"), previous(key + "MD5Prev") {}
-};
-
-std::string PreviousPath(const std::string& path) { return path + ".prev"; }
-
-void CheckedPrefsSave(const std::vector<std::pair<std::string, std::optional<std::string>>>& undo) {
-  std::string error;
-  if (Prefs::Save(&error)) return;
-  // Leave the stored checksums as they were before this step.
-  for (auto& [k, v] : undo) {
-    if (v)
-      Prefs::SetString(k, *v);
-    else
-      Prefs::DeleteKey(k);
-  }
-  throw std::runtime_error("cannot store the checksum: " + error);
-}
-
-std::optional<std::string> PrefOrNone(const std::string& k) {
-  if (!Prefs::HasKey(k)) return std::nullopt;
-  return Prefs::GetString(k);
-}
-
-void SetPrefs(const std::vector<std::pair<std::string, std::optional<std::string>>>& values) {
-  std::vector<std::pair<std::string, std::optional<std::string>>> undo;
-  for (auto& [k, v] : values) {
-    undo.emplace_back(k, PrefOrNone(k));
-    if (v)
-      Prefs::SetString(k, *v);
-    else
-      Prefs::DeleteKey(k);
-  }
-  CheckedPrefsSave(undo);
-}
-
-void WriteOrThrow(const std::string& path, std::string_view bytes) {
-  std::string error;
-  if (!bf::WriteFileAtomic(path, bytes, &error)) throw std::runtime_error(error.empty() ? "cannot write " + path : error);
-}
-
-// The content a load would accept now, with its checksum; used to keep it as the previous
-// generation before it is replaced.
-struct Generation {
-  std::string bytes;
-  std::string checksum;
-  bool fromPrevious = false;
-};
-
-std::optional<Generation> CurrentGood(const std::string& path, const SaveKeys& keys) {
-  auto main = bf::ReadFile(path);
-  if (main) {
-    const std::string sum = Utilities::ChecksumOf(*main);
-    if (Prefs::HasKey(keys.checksum) && Prefs::GetString(keys.checksum) == sum) return Generation{*main, sum};
-    if (Prefs::HasKey(keys.pending) && Prefs::GetString(keys.pending) == sum) return Generation{*main, sum};
-  }
-  // The newest file is missing, torn or damaged: the previous generation is the good one, if it
-  // still matches its own checksum.
-  auto prev = bf::ReadFile(PreviousPath(path));
-  if (prev) {
-    const std::string sum = Utilities::ChecksumOf(*prev);
-    if (Prefs::HasKey(keys.previous) && Prefs::GetString(keys.previous) == sum) return Generation{*prev, sum, true};
-  }
-  return std::nullopt;
-}
-
-// Writes one save file; with the checksum on, in the crash-safe order described in Utilities.h.
-void WriteSaveFile(const std::string& folder, const std::string& path, const std::string& key,
-                   std::string_view bytes, bool useChecksum) {
-  Utilities::SetEnvironmentVariableForSerialization();
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) {
-    fs::create_directories(folder, ec);
-    if (ec) throw std::runtime_error("cannot create " + folder + ": " + ec.message());
-  }
-  if (!useChecksum) {
-    WriteOrThrow(path, bytes);
-    return;
-  }
-  const SaveKeys keys(key);
-  const std::string sum = Utilities::ChecksumOf(bytes);
-  // 1. keep what loads today as the previous generation (unless it already is).
-  if (auto good = CurrentGood(path, keys); good && !good->fromPrevious) {
-    auto prev = bf::ReadFile(PreviousPath(path));
-    const bool same = prev && *prev == good->bytes && PrefOrNone(keys.previous) == good->checksum;
-    if (!same) {
-      WriteOrThrow(PreviousPath(path), good->bytes);
-      SetPrefs({{keys.previous, good->checksum}});
-    }
-  }
-  // 2. announce the new content, 3. replace the file, 4. make its checksum the current one.
-  SetPrefs({{keys.pending, sum}});
-  WriteOrThrow(path, bytes);
-  SetPrefs({{keys.checksum, sum}, {keys.pending, std::nullopt}});
-}
-
-// The bytes of the generation to load, or nothing (see Utilities.h for the rule). Damaged files
-// are moved aside before anything can replace them.
-std::optional<std::string> ReadSaveFile(const std::string& folder, const std::string& path, const std::string& key,
-                                        bool useChecksum) {
-  std::error_code ec;
-  if (!useChecksum) {
-    if (!fs::is_directory(folder, ec) || !fs::is_regular_file(path, ec)) return std::nullopt;
-    return bf::ReadFile(path);
-  }
-  const bool hasMain = fs::exists(path, ec);
-  const bool hasPrev = fs::exists(PreviousPath(path), ec);
-  if (!hasMain && !hasPrev) return std::nullopt;
-  const SaveKeys keys(key);
-  auto good = CurrentGood(path, keys);
-  if (good && !good->fromPrevious) return good->bytes;
-  if (good) {
-    std::string line = "Save: " + path + (hasMain ? " fails its checksum" : " is missing") +
-                       "; loaded the previous generation";
-    if (hasMain) line += SaveQuarantine::MoveAside(path, {{path, ""}}, {keys.checksum, keys.pending});
-    bf::Log::Warning(line);
-    return good->bytes;
-  }
-  std::vector<std::pair<std::string, std::string>> files;
-  if (hasMain) files.emplace_back(path, "");
-  if (hasPrev) files.emplace_back(PreviousPath(path), ".prev");
-  bf::Log::Warning("Save: " + path + " and its previous generation fail their checksums; starting afresh" +
-                   SaveQuarantine::MoveAside(path, files, {keys.checksum, keys.pending, keys.previous}));
-  return std::nullopt;
 }
 
 std::string EncodeUnreadable(std::span<const uint8_t> inner) {
@@ -206,36 +78,60 @@ std::string Utilities::SaveJson(const std::string& data, const std::string& key,
   const std::string folder = location ? *location : SavePath();
   const std::string path = SaveFilePath(key, location, extension);
   if (DataSaveType == ESaveTypes::Readable) {
-    WriteSaveFile(folder, path, key, data, useChecksum);
+    savefiles::WriteSaveFile(folder, path, key, data, useChecksum);
     return data;
   }
   const auto inner = bf::SerializeText(data);
   const std::string b64 = bf::Base64Encode(inner);
-  WriteSaveFile(folder, path, key, EncodeUnreadable(inner), useChecksum);
+  savefiles::WriteSaveFile(folder, path, key, EncodeUnreadable(inner), useChecksum);
   return b64;
+}
+
+std::optional<std::string> Utilities::DecodeSaveText(const std::string& fileBytes) {
+  if (DataSaveType == ESaveTypes::Readable) return StripBom(fileBytes);
+  auto inner = DecodeUnreadable(fileBytes);
+  if (!inner) return std::nullopt;
+  auto text = bf::DeserializeText(*inner);
+  if (!text) return std::nullopt;
+  return StripBom(*text);
 }
 
 std::optional<std::string> Utilities::LoadJsonData(const std::string& key, const std::optional<std::string>& location,
                                                    const std::optional<std::string>& extension, bool useChecksum) {
+  return LoadJsonText(key, location, extension, useChecksum, nullptr);
+}
+
+std::optional<std::string> Utilities::LoadJsonText(const std::string& key, const std::optional<std::string>& location,
+                                                   const std::optional<std::string>& extension, bool useChecksum,
+                                                   const TextCheck& isRecord) {
   try {
     const std::string folder = location ? *location : SavePath();
-    auto file = ReadSaveFile(folder, SaveFilePath(key, location, extension), key, useChecksum);
+    // A generation whose layers do not decode, or whose text is not a record, is as damaged as
+    // one that fails its checksum.
+    auto accept = [&](const std::string& bytes, std::string* why) {
+      auto text = DecodeSaveText(bytes);
+      if (!text) {
+        *why = "its layers do not decode";
+        return false;
+      }
+      return !isRecord || isRecord(*text, why);
+    };
+    auto file = savefiles::ReadSaveFile(folder, SaveFilePath(key, location, extension), key, useChecksum, accept);
     if (!file) return std::nullopt;
-    if (DataSaveType == ESaveTypes::Readable) return StripBom(*file);
-    auto inner = DecodeUnreadable(*file);
-    if (!inner) return std::nullopt;
-    auto text = bf::DeserializeText(*inner);
-    if (!text) return std::nullopt;
-    return StripBom(*text);
+    return DecodeSaveText(*file);
+  } catch (const bf::AtomicFileKilled&) {
+    throw;
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
+void Utilities::ResetStatics() { savefiles::ForgetHeldBack(); }
+
 void Utilities::Save(const bf::SerialValue& data, const std::string& key, const std::optional<std::string>& location,
                      const std::optional<std::string>& extension, bool useChecksum) {
   const std::string folder = location ? *location : SavePath();
-  WriteSaveFile(folder, SaveFilePath(key, location, extension), key, EncodeUnreadable(bf::Serialize(data)),
+  savefiles::WriteSaveFile(folder, SaveFilePath(key, location, extension), key, EncodeUnreadable(bf::Serialize(data)),
                 useChecksum);
 }
 
@@ -243,7 +139,13 @@ std::optional<bf::SerialValue> Utilities::Load(const std::string& key, const std
                                                const std::optional<std::string>& extension, bool useChecksum) {
   try {
     const std::string folder = location ? *location : SavePath();
-    auto file = ReadSaveFile(folder, SaveFilePath(key, location, extension), key, useChecksum);
+    auto accept = [](const std::string& bytes, std::string* why) {
+      auto inner = DecodeUnreadable(bytes);
+      if (inner && bf::Deserialize(*inner)) return true;
+      *why = "its layers do not decode";
+      return false;
+    };
+    auto file = savefiles::ReadSaveFile(folder, SaveFilePath(key, location, extension), key, useChecksum, accept);
     if (!file) return std::nullopt;
     auto inner = DecodeUnreadable(*file);
     if (!inner) return std::nullopt;

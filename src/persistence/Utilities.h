@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -18,11 +19,16 @@
 //   - <file>.prev with the previous good content and its checksum under K+"MD5Prev";
 //   - K+"MD5Pending": the checksum of the content being written, stored before the file is
 //     replaced and removed once the new checksum is in place.
+// Every checksum step is written twice: to the stored settings and, right after, to <file>.MD5
+// beside the save ("key value" lines, the same keys), so a lost or damaged settings store still
+// verifies an unedited save, and a crash between the two writes loses nothing.
 // The load takes the file when it matches K+"MD5" (or, while a save was interrupted, the pending
-// checksum). When it does not, for whatever reason, the load falls back to the previous generation
+// checksum) in either store and its content decodes to what the caller reads (the typed load: a
+// record). When it does not, for whatever reason, the load falls back to the previous generation
 // and logs one line; the damaged file is moved aside (SaveQuarantine.h). When neither generation
-// matches its checksum, both are moved aside and the load returns nothing, so the fresh record
-// that follows overwrites nothing a person could recover. An edited file never loads.
+// is good, both are moved aside and the load returns nothing, so the fresh record that follows
+// overwrites nothing a person could recover. A damaged file that cannot be moved aside is never
+// replaced: the saves of its key fail until it can be. An edited file never loads.
 class Utilities {
  public:
   enum class ESaveTypes { Readable = 0, Unreadable = 1 };
@@ -45,20 +51,43 @@ class Utilities {
                                                  const std::optional<std::string>& extension = std::nullopt,
                                                  bool useChecksum = false);
   // The record built from the text: starts from T's defaults, then from_json(json, T&) fills it.
+  // A text that does not make a T counts as a damaged save (the previous generation loads). A T
+  // with a RecordShapeError(json, const T&) overload is also checked by it.
   template <typename T>
   static std::optional<T> LoadJsonData(const std::string& key, const std::optional<std::string>& location,
                                        const std::optional<std::string>& extension, bool useChecksum) {
-    auto text = LoadJsonData(key, location, extension, useChecksum);
+    auto build = [](const std::string& text, std::string* why) -> std::optional<T> {
+      try {
+        auto j = nlohmann::json::parse(text);
+        T record{};
+        if constexpr (requires { RecordShapeError(j, record); }) {
+          if (auto e = RecordShapeError(j, record)) {
+            if (why) *why = *e;
+            return std::nullopt;
+          }
+        }
+        from_json(j, record);
+        return record;
+      } catch (const std::exception& e) {
+        if (why) *why = e.what();
+        return std::nullopt;
+      }
+    };
+    auto text = LoadJsonText(key, location, extension, useChecksum,
+                             [&](const std::string& t, std::string* why) { return build(t, why).has_value(); });
     if (!text) return std::nullopt;
-    try {
-      auto j = nlohmann::json::parse(*text);
-      T record{};
-      from_json(j, record);
-      return record;
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
+    return build(*text, nullptr);
   }
+  using TextCheck = std::function<bool(const std::string& text, std::string* why)>;
+  // LoadJsonData, with the texts that isRecord refuses counted as damaged generations.
+  static std::optional<std::string> LoadJsonText(const std::string& key, const std::optional<std::string>& location,
+                                                 const std::optional<std::string>& extension, bool useChecksum,
+                                                 const TextCheck& isRecord);
+  // The text of a save file's bytes in the current form, checksum aside (none when the layers do
+  // not decode).
+  static std::optional<std::string> DecodeSaveText(const std::string& fileBytes);
+  // Forgets the damaged files held back from saving (tests: a new process).
+  static void ResetStatics();
 
   // The Unreadable layers applied to a serializer value instead of a text.
   static void Save(const bf::SerialValue& data, const std::string& key,

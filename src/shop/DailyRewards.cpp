@@ -32,11 +32,12 @@ bool DailyRewards::Claim() {
   CommonGameData& c = PlayerDataManager::playerData().CommonData;
   c.dailyRewardDay = day;
   c.dailyRewardClaimDate = DateTime::Now();
-  // Saved before the prize is paid: a crash during the coin burst must not let the day be
-  // claimed again.
-  PlayerDataManager::SavePlayerData();
   bf::Log::Info("Daily reward claimed: day " + std::to_string(day));
+  // The prize goes into the record with the claim and the two are saved in one save (the
+  // prize's own, or this one when it saved nothing): a crash at any point leaves the day either
+  // open and unpaid or taken and paid.
   ClaimPrize(day);
+  PlayerDataManager::SavePlayerData();
   return true;
 }
 

@@ -15,7 +15,7 @@ struct DailyPrize {
 
 // The daily-reward calendar: the prize list, one claim per local calendar day, and the claim
 // event, which passes the day claimed, counting from 1. The claim state lives in the player data
-// and is saved as soon as a prize is claimed. The rules (a missed day continues the calendar,
+// and is saved together with the prize the claim event pays. The rules (a missed day continues the calendar,
 // after the last day it starts again at day 1, a clock set back never pays a day twice) are the
 // package's, see DailyRewardCalendar.h.
 class DailyRewards : public bf::Component {
@@ -28,8 +28,8 @@ class DailyRewards : public bf::Component {
   int NextDay() const;
   // Days of the running week already claimed (the panel ticks them).
   int ClaimedThisWeek() const;
-  // Claims today's prize: saves the claim, then raises the claim event. False when nothing
-  // was waiting.
+  // Claims today's prize: records the claim, raises the claim event (which pays the prize), then
+  // saves both. False when nothing was waiting.
   bool Claim();
   // Raises the claim event for that day (from 1) without the calendar; days outside the list
   // are ignored.

@@ -9,7 +9,7 @@
 void BlinkText::Start() {
   text.Reset(Owner()->GetComponent<bf::Label>());
   increase = true;
-  if (bf::Label* l = text.Get()) l->color.a = 0.0f;
+  if (bf::Label* l = text.Get()) l->color.a = minAlpha;
 }
 
 void BlinkText::Update() {
@@ -17,9 +17,9 @@ void BlinkText::Update() {
   if (!l || !l->Enabled()) return;
   newColor = l->color;
   if (increase && newColor.a >= 1.0f) increase = false;
-  else if (!increase && newColor.a <= 0.0f) increase = true;
+  else if (!increase && newColor.a <= minAlpha) increase = true;
   newColor.a += (increase ? 1.0f : -1.0f) * blinkSpeed * bf::Time::DeltaTime();
   // Kept within [0, 1]: a long frame must not push the label past fully shown or hidden.
-  newColor.a = std::clamp(newColor.a, 0.0f, 1.0f);
+  newColor.a = std::clamp(newColor.a, std::clamp(minAlpha, 0.0f, 1.0f), 1.0f);
   l->color = newColor;
 }

@@ -13,6 +13,8 @@ class BlinkText : public bf::Component {
   bf::Ref<bf::Label> text;
   bool increase = true;
   float blinkSpeed = 1.0f;
+  // The dimmest it gets: above 0 the text never quite goes, so its box never stands empty.
+  float minAlpha = 0.0f;
   bf::Color newColor{1.0f};
 
  protected:

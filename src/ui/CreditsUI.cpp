@@ -45,8 +45,15 @@ void CreditsUI::OnActivatePanel() {
   if (!roll || !self || CreditsRollTime <= 0.0f) return;
   if (!haveStart_) startY_ = roll->anchoredPosition.y;
   haveStart_ = true;
-  const float end = roll->Size().y + self->Size().y * 0.5f;
-  roll->anchoredPosition.y = startY_;
+  // No empty screen at either end of the loop: the roll starts with its title already in view
+  // and starts over as its last line leaves the top.
+  float textHeight = roll->Size().y;
+  if (bf::Label* l = CreditsText.Get()) textHeight = l->LayoutFor(roll->Size(), 1.0f).size.y;
+  // The roll's top from the panel's middle: a fifth of the panel above it at the start, and
+  // the text's height past the top edge at the end.
+  const float start = 0.2f * self->Size().y;
+  const float end = 0.5f * self->Size().y + textHeight + 20.0f;
+  roll->anchoredPosition.y = start;
   bf::Tweens::To<float>(roll, [roll] { return roll->anchoredPosition.y; },
                         [roll](float y) { roll->anchoredPosition.y = y; }, end, CreditsRollTime)
       .SetSpeedBased()

@@ -34,9 +34,16 @@ bool DailyRewardsInterface::CanvasShown() const { return canvas && canvas->Enabl
 void DailyRewardsInterface::Start() { Refresh(); }
 
 void DailyRewardsInterface::Update() {
-  const bool inPlay = Uimanager::HasInstance() && !Uimanager::Instance()->isInMenu;
-  // The daily canvas draws above the screens, so the gift also steps aside for the outfit offer.
-  const bool hidden = inPlay || (Uimanager::HasInstance() && Uimanager::Instance()->IsNewItemOpen());
+  Uimanager* ui = Uimanager::HasInstance() ? Uimanager::Instance() : nullptr;
+  const bool inPlay = ui && !ui->isInMenu;
+  // The daily canvas draws above the screens: the gift shows only on the screens laid out with
+  // room for it (home, win, game over), and steps aside for the outfit offer.
+  bool roomForGift = true;
+  if (ui) {
+    const SCREEN_TYPE s = ui->currenScreen;
+    roomForGift = s == SCREEN_TYPE::Home || s == SCREEN_TYPE::Winscreen || s == SCREEN_TYPE::GameOver;
+  }
+  const bool hidden = inPlay || !roomForGift || (ui && ui->IsNewItemOpen());
   if (gift && gift->ActiveSelf() == hidden) gift->SetActive(!hidden);
   if (inPlay) CloseCalendar();
   // The day can turn while the game runs: the badge and an open panel follow.

@@ -1,3 +1,4 @@
+#include "platform/canvas/Label.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 #include "ui/Uimanager.h"
@@ -11,6 +12,14 @@ constexpr double kNoAdMessageSeconds = 2.0;
 void Uimanager::ShowNoAdMessage() {
   SceneObject* message = noAdMessage.Get();
   if (!message) return;
+  if (!saveNotice_.empty()) {  // the panel shows a save notice: give it its own text back
+    bf::World::Current().timers.Cancel("SaveNotice", this);
+    for (bf::Label* l : message->GetComponentsInChildren<bf::Label>(true)) {
+      l->SetText(noAdText_);
+      break;
+    }
+    saveNotice_.clear();
+  }
   message->SetActive(true);
   bf::Transform& t = message->GetTransform();
   bf::Tweens::KillTweensOf(t);

@@ -3,10 +3,14 @@
 #include "audio/AudioManager.h"
 #include "audio/TandrelAudioController.h"
 #include "audio/VibrationManager.h"
+#include "localization/LocalizedText.h"
 #include "persistence/PlayerDataManager.h"
+#include "platform/canvas/Label.h"
 #include "platform/canvas/Toggle.h"
 #include "platform/core/SceneObject.h"
 #include "platform/io/Application.h"
+#include "ui/DailyRewardsInterface.h"
+#include "ui/Uimanager.h"
 
 void OptionManager::UpdateStatut() {
   CommonGameData& d = PlayerDataManager::playerData().CommonData;
@@ -16,6 +20,42 @@ void OptionManager::UpdateStatut() {
   if (soundToggle) soundToggle->SetIsOnWithoutNotify(layer(EAudioLayer::Sound));
   if (vibrationToggle) vibrationToggle->SetIsOnWithoutNotify(d.IsVibrationOn);
   if (rateUp) rateUp->SetActive(false);
+  ShowLanguage();
+}
+
+namespace {
+// The order of the button, each in its own words.
+struct LanguageChoice {
+  EFIGSLanguage language;
+  const char* name;
+};
+constexpr LanguageChoice kLanguages[] = {{EFIGSLanguage::English, "English"},
+                                         {EFIGSLanguage::French, "Fran\u00e7ais"},
+                                         {EFIGSLanguage::German, "Deutsch"},
+                                         {EFIGSLanguage::Italian, "Italiano"},
+                                         {EFIGSLanguage::Spanish, "Espa\u00f1ol"}};
+}  // namespace
+
+void OptionManager::ShowLanguage() {
+  if (!languageLabel) return;
+  const EFIGSLanguage now = LocalizedText::CurrentLanguage();
+  for (const LanguageChoice& c : kLanguages)
+    if (c.language == now) languageLabel->SetText(c.name);
+}
+
+void OptionManager::NextLanguage() {
+  VibrationManager::Instance()->DoButtonClick();
+  const EFIGSLanguage now = LocalizedText::CurrentLanguage();
+  size_t i = 0;
+  while (i < std::size(kLanguages) && kLanguages[i].language != now) ++i;
+  LocalizedText::ChooseLanguage(kLanguages[(i + 1) % std::size(kLanguages)].language);
+  ShowLanguage();
+  // The texts the code writes, written again in the new language.
+  if (Uimanager::HasInstance()) {
+    Uimanager* ui = Uimanager::Instance();
+    ui->UpdateLevelDisplay();
+    if (ui->dailyReward) ui->dailyReward->Refresh();
+  }
 }
 
 void OptionManager::SetLayer(EAudioLayer layer, bool active) {

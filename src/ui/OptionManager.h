@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 
 namespace bf {
+class Label;
 class Toggle;
 class SceneObject;
 }  // namespace bf
@@ -19,6 +20,7 @@ class OptionManager : public GenericSingleton<OptionManager> {
   bf::Ref<bf::SceneObject> icOption;
   bf::Ref<bf::SceneObject> icClose;
   bf::Ref<bf::SceneObject> rateUp;
+  bf::Ref<bf::Label> languageLabel;  // the language button's caption: the language's own name
 
   // Shows the stored music, sound and vibration settings on the switches; hides rateUp.
   void UpdateStatut();
@@ -28,10 +30,13 @@ class OptionManager : public GenericSingleton<OptionManager> {
   void SetVibration(bool active);
   // Shows icClose and hides icOption when active, the reverse otherwise.
   void SwitchIcon(bool active);
+  // The language button: the next of the five languages, stored and applied at once.
+  void NextLanguage();
   // Opens this application's page in the platform's store.
   void RateApp();
   static std::string StorePageUrl();
 
  private:
   void SetLayer(EAudioLayer layer, bool active);
+  void ShowLanguage();
 };

@@ -48,6 +48,9 @@ void UIDropDown::OnClickDropDownIcon() {
   if (Moving()) return;
   if (DropDownSubstituteIcon) DropDownSubstituteIcon->SetActive(true);
   if (DropDownIcon) DropDownIcon->SetActive(false);
+  if (DropDownShield) DropDownShield->SetActive(true);
+  // The entries take presses only while they show: faded out they would still catch them.
+  if (DropDownCanvas) DropDownCanvas->blocksRaycasts = true;
   if (GameManager::HasInstance())
     if (TandrelAudioController* c = GameManager::Instance()->audioController.Get()) c->TriggerAudio("OnClick", false);
   SetReceiver(false);
@@ -72,6 +75,8 @@ void UIDropDown::OnCloseDropDownIcon() {
   SetReceiver(false);
   if (DropDownIcon) DropDownIcon->SetActive(true);
   if (DropDownSubstituteIcon) DropDownSubstituteIcon->SetActive(false);
+  if (DropDownShield) DropDownShield->SetActive(false);
+  if (DropDownCanvas) DropDownCanvas->blocksRaycasts = false;
   bf::RectTransform* bg = DropDownBG.Get();
   if (!bg) return;
   PanelTweens::Size(*bg, bf::Vec2(bg->sizeDelta.x, OnCloseHeight), CloseTime)

@@ -19,6 +19,8 @@ class UIDropDown : public bf::Component {
   float FadeOutTime = 0.5f;
   bf::Ref<bf::SceneObject> DropDownIcon;
   bf::Ref<bf::SceneObject> DropDownSubstituteIcon;
+  // Shown while the list is open: keeps presses off what the list lies over.
+  bf::Ref<bf::SceneObject> DropDownShield;
   bf::Ref<bf::RectTransform> DropDownContainer;
   bf::Ref<bf::RectTransform> DropDownBG;
   bf::Ease OpenEase = bf::Ease::OutQuad;  // the tweening library's default ease

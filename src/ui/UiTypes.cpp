@@ -13,6 +13,7 @@
 #include "platform/canvas/Toggle.h"
 #include "platform/canvas/UiImage.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/services/AdCardView.h"
 #include "shop/DailyRewards.h"
 #include "shop/ItemShopUI.h"
 #include "shop/ShopManager.h"
@@ -124,7 +125,8 @@ void RegisterComponents() {
       .Field("vibrationToggle", &OptionManager::vibrationToggle)
       .Field("icOption", &OptionManager::icOption)
       .Field("icClose", &OptionManager::icClose)
-      .Field("rateUp", &OptionManager::rateUp);
+      .Field("rateUp", &OptionManager::rateUp)
+      .Field("languageLabel", &OptionManager::languageLabel);
 }
 
 template <typename T>
@@ -164,6 +166,7 @@ void RegisterActions() {
   });
 
   A::Register("OptionManager.RateApp", [](bf::SceneObject*, const std::string&) { OptionManager::Instance()->RateApp(); });
+  A::Register("OptionManager.NextLanguage", [](bf::SceneObject*, const std::string&) { OptionManager::Instance()->NextLanguage(); });
   A::Register("OptionManager.SwitchIcon", [](bf::SceneObject*, const std::string& a) {
     OptionManager::Instance()->SwitchIcon(A::ArgBool(a));
   });
@@ -235,6 +238,8 @@ void RegisterActions() {
 
 void RegisterUiTypes() {
   RegisterLocalizationTypes();
+  // The ad network's own views read in the player's language too.
+  bf::AdCardView::SetTranslator([](const std::string& text) { return LocalizedText::GetLocalizedText(text); });
   RegisterComponents();
   RegisterWidgetTypes();
   RegisterActions();

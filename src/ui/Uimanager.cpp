@@ -31,6 +31,8 @@ using bf::SceneObject;
 namespace {
 
 constexpr const char* kCoinSprite = " <sprite index=0>";
+// Kept on the line of its amount.
+constexpr const char* kCoinSpriteJoined = "\u00a0<sprite index=0>";
 
 void Show(const bf::Ref<SceneObject>& o, bool on) {
   if (o) o->SetActive(on);
@@ -97,6 +99,7 @@ void Uimanager::OnDestroy() {
 
 void Uimanager::Update() {
   if (bf::Input::GetKeyDown("back")) BackKey::Press(*this);
+  ShowPendingSaveNotice();
 }
 
 void Uimanager::OnApplicationPause(bool paused) {
@@ -122,6 +125,9 @@ void Uimanager::OpenScreen(SCREEN_TYPE type, const std::string& winTag) {
     hud->SetActive(true);
     for (int i = 0; i < 3; ++i)
       if (SceneObject* c = hud->GetChild(i)) c->SetActive(i == 0);
+    // The wallet draws above the screens; the shop has its own, the settings their list there.
+    if (SceneObject* wallet = hud->GetChild(0))
+      wallet->SetActive(type != SCREEN_TYPE::Shop && type != SCREEN_TYPE::Setting);
   }
   bf::Log::Info("LEVEL INDEX " + std::to_string(LevelIndex()));
 
@@ -261,7 +267,10 @@ bf::Co Uimanager::coTransition(SCREEN_TYPE target) {
 // --- labels and gauges ------------------------------------------------------------------------
 
 void Uimanager::UpdateCurrencyCount() {
-  const std::string n = std::to_string(PlayerDataManager::playerData().currencyCount);
+  // A payout is in the purse before its coins have flown to the counter.
+  int shown = PlayerDataManager::playerData().currencyCount;
+  if (LevelManager::HasInstance()) shown -= std::max(0, LevelManager::Instance()->coinsOnTheWay);
+  const std::string n = std::to_string(shown);
   ComponentExtensions::SetText(currencyCount.Get(), n);
   ComponentExtensions::SetText(shopCurrencyCount.Get(), n);
 }
@@ -366,8 +375,10 @@ void Uimanager::ActiveConfirmBuy(bool active, int amount) {
   if (active && confirmBuy)
     if (SceneObject* body = confirmBuy->GetChild(0)) PopIn(*body, 1.0f, 0.25f, bf::Ease::OutQuad);
   Show(confirmBuy, active);
-  ComponentExtensions::SetText(confirmBuytext.Get(), LocalizedText::GetLocalizedText(
-                                                         "Buy this item for {0} ?", std::to_string(amount) + kCoinSprite));
+  // The question breaks where a reader would, and the price stays on one line.
+  ComponentExtensions::SetText(confirmBuytext.Get(),
+                               LocalizedText::GetLocalizedText("Buy this item\nfor {0}?",
+                                                               std::to_string(amount) + kCoinSpriteJoined));
 }
 
 void Uimanager::ActiveConfirmReset(bool active) {

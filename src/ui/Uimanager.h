@@ -102,6 +102,10 @@ class Uimanager : public GenericSingleton<Uimanager> {
   // Shows noAdMessage for a moment (real time: also over a paused game).
   void ShowNoAdMessage();
   bool NoAdMessageShown() const;
+  // Save trouble (SaveTrouble.h) told on screen: the no-ad note's panel with the notice's text,
+  // for a few seconds, once per cause. The text of the one on screen, or empty.
+  void ShowSaveNotice(const std::string& text);
+  std::string SaveNoticeShown() const;
 
   // --- pop-ups and the rest -----------------------------------------------------------------
   void ActiveConfirmBuy(bool active, int amount);
@@ -126,8 +130,10 @@ class Uimanager : public GenericSingleton<Uimanager> {
  protected:
   void Awake() override;
   void OnDestroy() override;
-  // Answers the back key (BackKey).
+  // Answers the back key (BackKey) and shows the save notices.
   void Update() override;
+  // Shows the next save notice (SaveTrouble.h) when none is up (SaveNotice.cpp).
+  void ShowPendingSaveNotice();
   // Sent to the background in flight (the desktop window left or minimised): the pause screen
   // is up when the player comes back.
   void OnApplicationPause(bool paused) override;
@@ -144,4 +150,6 @@ class Uimanager : public GenericSingleton<Uimanager> {
   // A rewarded ad of ours is on its way: a display failure then tells the player, as no fill does.
   bool rewardAdPending_ = false;
   int rewardEndListener_ = 0, rewardFailListener_ = 0;
+  std::string noAdText_;  // the note's own text while a save notice borrows its panel
+  std::string saveNotice_;
 };

@@ -54,7 +54,9 @@ void RegisterWidgetTypes() {
       .Field("TimeGapAfterRotate", &ShakeAnimation::TimeGapAfterRotate)
       .Field("StartDelay", &ShakeAnimation::StartDelay)
       .Field("Loops", &ShakeAnimation::Loops);
-  TypeRegistry::RegisterComponent<BlinkText>("BlinkText").Field("blinkSpeed", &BlinkText::blinkSpeed);
+  TypeRegistry::RegisterComponent<BlinkText>("BlinkText")
+      .Field("blinkSpeed", &BlinkText::blinkSpeed)
+      .Field("minAlpha", &BlinkText::minAlpha);
   TypeRegistry::RegisterComponent<Switch>("Switch")
       .Field("_spriteOff", &Switch::_spriteOff)
       .Field("_spriteOn", &Switch::_spriteOn)
@@ -72,6 +74,7 @@ void RegisterWidgetTypes() {
       .Field("DropDownSubstituteIcon", &UIDropDown::DropDownSubstituteIcon)
       .Field("DropDownContainer", &UIDropDown::DropDownContainer)
       .Field("DropDownBG", &UIDropDown::DropDownBG)
+      .Field("DropDownShield", &UIDropDown::DropDownShield)
       .Field("OpenEase", &UIDropDown::OpenEase)
       .Field("CloseEase", &UIDropDown::CloseEase)
       .Field("DropDownCanvas", &UIDropDown::DropDownCanvas)

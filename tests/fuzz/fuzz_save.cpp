@@ -61,5 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     from_json(nlohmann::json::parse(j.dump()), again);
     (void)Utilities::GenerateUniqueId(again);
   }
+  // A checked file that is no record is moved aside like any damaged save; clear the copies so
+  // they do not pile up over millions of inputs.
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(Folder() / "Save", ec))
+    if (e.path().filename().string().find(".damaged-") != std::string::npos) std::filesystem::remove(e.path(), ec);
   return 0;
 }

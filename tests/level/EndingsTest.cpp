@@ -80,6 +80,10 @@ class EndingsTest : public leveltest::LevelTest {
     return tile->GameObject().GetChild(child)->GetComponent<bf::TextLabel3D>()->text;
   }
   int Coins() { return PlayerDataManager::playerData().currencyCount; }
+  static int SavedCoins() {
+    auto saved = Utilities::LoadJsonData<TandrelPlayerData>("PlayerData", std::nullopt, std::nullopt, true);
+    return saved ? saved->currencyCount : -1;
+  }
   int CoinsInFlight() { return static_cast<int>(world->FindObjectsWithTag("Coin").size()); }
   std::string SaveBytes() {
     std::ifstream in(SaveFile(), std::ios::binary);
@@ -174,8 +178,8 @@ TEST_F(EndingsTest, LiveLabelShowsTheMultiplierRoundedToEven) {
     const char* text;
   };
   // Distance from the end target over 40: 0.5 and 2.5 go to the even neighbour.
-  const Case cases[] = {{0, "X 0 bonus "},   {-19.9f, "X 0 bonus "}, {20, "X 0 bonus "},  {20.5f, "X 1 bonus "},
-                        {60, "X 2 bonus "},  {100, "X 2 bonus "},    {101, "X 3 bonus "}};
+  const Case cases[] = {{0, "X 0 bonus"},   {-19.9f, "X 0 bonus"}, {20, "X 0 bonus"},  {20.5f, "X 1 bonus"},
+                        {60, "X 2 bonus"},  {100, "X 2 bonus"},    {101, "X 3 bonus"}};
   for (const Case& c : cases) {
     bm->player->GetTransform().SetPosition({c.x, 0, 0});
     Step();
@@ -273,10 +277,15 @@ TEST_F(EndingsTest, TwoBodyPartsInOneFrameWinOnceAndPayOnce) {
   EXPECT_FALSE(lm->CanControl());
   EXPECT_EQ(coinCount->Text(), "14 <sprite index=0>");
   EXPECT_EQ(lm->coinCollected, 0);
+  EXPECT_EQ(Coins(), before + 10) << "the win pays at once";
+  EXPECT_EQ(SavedCoins(), before + 10) << "and saves it with the win";
+  EXPECT_EQ(lm->coinsOnTheWay, 10);
   StepSeconds(1.9);
-  EXPECT_EQ(Coins(), before) << "the payout waits 2 s";
+  EXPECT_EQ(CoinsInFlight(), 0) << "the burst waits 2 s";
+  EXPECT_EQ(lm->coinsOnTheWay, 10);
   StepSeconds(3.0);
   EXPECT_EQ(Coins(), before + 10);
+  EXPECT_EQ(lm->coinsOnTheWay, 0);
 }
 
 TEST_F(EndingsTest, AWinAfterAGameOverPaysNothing) {
@@ -351,14 +360,17 @@ TEST_F(EndingsTest, PayoutOfAHundredAddsExactlyAHundredOnceEveryFlightEnds) {
   PlaceFigure(50);
   const int before = Coins();
   lm->AddRewardCoin();
+  EXPECT_EQ(SavedCoins(), before + 100) << "in the purse and saved before the burst";
   StepSeconds(1.0);
   EXPECT_GT(CoinsInFlight(), 0);
-  EXPECT_LT(Coins(), before + 100);
+  EXPECT_GT(lm->coinsOnTheWay, 0) << "the counter still counts up";
+  EXPECT_EQ(Coins(), before + 100);
   // A balloon's pop completes every running tween at once; the coins still arrive, once each.
   bf::Tweens::KillAll(true);
   StepSeconds(3.0);
   EXPECT_EQ(Coins(), before + 100);
   EXPECT_EQ(CoinsInFlight(), 0);
+  EXPECT_EQ(lm->coinsOnTheWay, 0);
   StepSeconds(2.0);
   EXPECT_EQ(Coins(), before + 100);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "boot/GameTestFixture.h"
 #include "boot/TandrelGameloader.h"
 #include "persistence/GameVersion.h"
@@ -43,7 +45,8 @@ TEST_F(PlayerDataManagerTest, FirstStartMakesAFreshRecordAndSavesItOnce) {
   EXPECT_TRUE(bf::Prefs::HasKey("PlayerDataMD5"));
   std::vector<std::string> files;
   for (auto& e : std::filesystem::directory_iterator(dataDir / "Save")) files.push_back(e.path().filename());
-  EXPECT_EQ(files, std::vector<std::string>{"PlayerData.cup"});
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"PlayerData.cup", "PlayerData.cup.MD5"})) << "the save and its checksums";
   EXPECT_TRUE(PlayerDataManager::IsLoopRunning("TimeTracking"));
 }
 

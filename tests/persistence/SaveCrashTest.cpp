@@ -79,18 +79,23 @@ TEST_F(SaveCrashTest, EveryStepOfASaveKeepsTheOldOrTheNewRecord) {
     ASSERT_GE(steps, 14) << "a checksummed save writes the file and the settings more than once";
     for (FaultAction action : {FaultAction::Kill, FaultAction::Fail}) {
       for (int at = 0; at < steps; ++at) {
-        SCOPED_TRACE(std::string(h.name) + (action == FaultAction::Kill ? ", killed" : ", failed") +
-                     " at step " + std::to_string(at));
-        Prepare(h.generations);
-        ASSERT_TRUE(SaveWithFault(newText, at, action));
-        bf::Prefs::Reload();  // the next start sees only what reached the disk
-        auto loaded = Load();
-        ASSERT_TRUE(loaded) << "the save was lost";
-        EXPECT_TRUE(*loaded == oldText || *loaded == newText) << *loaded;
-        // The start after the crash can save again, and that save is the one loaded next.
-        Save(R"({"currencyCount":99})");
-        bf::Prefs::Reload();
-        EXPECT_EQ(Load(), R"({"currencyCount":99})");
+        for (bool loseSettings : {false, true}) {
+          if (loseSettings && action != FaultAction::Kill) continue;
+          SCOPED_TRACE(std::string(h.name) + (action == FaultAction::Kill ? ", killed" : ", failed") +
+                       " at step " + std::to_string(at) + (loseSettings ? ", then settings.json lost" : ""));
+          Prepare(h.generations);
+          ASSERT_TRUE(SaveWithFault(newText, at, action));
+          // Either checksum store alone verifies what reached the disk, whatever step was hit.
+          if (loseSettings) std::filesystem::remove(bf::Prefs::FilePath());
+          bf::Prefs::Reload();  // the next start sees only what reached the disk
+          auto loaded = Load();
+          ASSERT_TRUE(loaded) << "the save was lost";
+          EXPECT_TRUE(*loaded == oldText || *loaded == newText) << *loaded;
+          // The start after the crash can save again, and that save is the one loaded next.
+          Save(R"({"currencyCount":99})");
+          bf::Prefs::Reload();
+          EXPECT_EQ(Load(), R"({"currencyCount":99})");
+        }
       }
     }
   }

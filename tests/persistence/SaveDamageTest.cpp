@@ -9,6 +9,7 @@
 #include "boot/GameTestFixture.h"
 #include "persistence/PlayerDataManager.h"
 #include "persistence/SaveQuarantine.h"
+#include "persistence/SaveTrouble.h"
 #include "persistence/Utilities.h"
 #include "platform/io/AtomicFile.h"
 
@@ -59,10 +60,11 @@ TEST_F(SaveDamageTest, DamagedNewestGenerationLoadsThePreviousOneAndIsMovedAside
       {"one flipped byte", [this] { Write(SaveFile(), Flipped(Bytes(SaveFile()))); }},
       {"truncated", [this] { Write(SaveFile(), Bytes(SaveFile()).substr(0, 7)); }},
       {"empty", [this] { Write(SaveFile(), ""); }},
-      {"checksum entry lost",
-       [] {
+      {"checksum entry lost in both stores",
+       [this] {
          bf::Prefs::DeleteKey("PlayerDataMD5");
          ASSERT_TRUE(bf::Prefs::Save());
+         Write(SaveFile().string() + ".MD5", "PlayerDataMD5Prev " + bf::Prefs::GetString("PlayerDataMD5Prev") + "\n");
        }},
       {"an edited record", [this] { Write(SaveFile(), Layered(R"({"currencyCount":999999})")); }},
   };
@@ -110,7 +112,7 @@ TEST_F(SaveDamageTest, BothGenerationsDamagedAreMovedAsideBeforeAFreshRecord) {
   Restart();
   Utilities::SetSavePath((dataDir / "Save").string());
   EXPECT_EQ(PlayerDataManager::playerData().currencyCount, 0) << "a fresh record";
-  EXPECT_EQ(log.Count("fail their checksums"), 1);
+  EXPECT_EQ(log.Count("starting afresh"), 1);
   const auto copies = Copies();
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(Bytes(Aside(copies[0])), badMain);
@@ -135,6 +137,167 @@ TEST_F(SaveDamageTest, BothGenerationsDamagedAreMovedAsideBeforeAFreshRecord) {
   EXPECT_EQ(Bytes(Aside(all.back())), "garbage 3");
   EXPECT_FALSE(std::filesystem::exists(Aside(all.front())));
   EXPECT_FALSE(std::filesystem::exists(Aside(all.front(), ".MD5")));
+}
+
+// A record that passes its checksum (it was saved so) but is no player record is damage too: it
+// must not load as a fresh record that the next save writes over the good generation.
+TEST_F(SaveDamageTest, ACheckedSaveThatIsNoRecordLoadsThePreviousGeneration) {
+  const std::string good = R"({"currencyCount":10,"CommonData":{"levelIndex":4}})";
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"a JSON array", "[1,2,3]"},
+      {"bad JSON", R"({"currencyCount":)"},
+      {"a field of the wrong kind", R"({"currencyCount":"lots"})"},
+      {"none of the fields", R"({"score":5})"},
+  };
+  auto load = [] { return Utilities::LoadJsonData<TandrelPlayerData>("PlayerData", std::nullopt, std::nullopt, true); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WipeData();
+    Save(good);
+    Save(c.text);
+    const std::string bad = Bytes(SaveFile());
+    bf::Prefs::Reload();
+    bf::LogCapture log;
+    auto loaded = load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->currencyCount, 10);
+    EXPECT_EQ(loaded->CommonData.levelIndex, 4);
+    EXPECT_EQ(log.Count("passes its checksum but is not a record"), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    ASSERT_EQ(Copies().size(), 1u);
+    EXPECT_EQ(Bytes(Aside(Copies()[0])), bad);
+    // The next save keeps the good generation as the previous one.
+    Save(R"({"currencyCount":11})");
+    EXPECT_EQ(Bytes(PrevFile()), Layered(good));
+  }
+  // A record that lacks fields (an older save) is still a record.
+  WipeData();
+  Save(R"({"currencyCount":3})");
+  bf::Prefs::Reload();
+  ASSERT_TRUE(load());
+  EXPECT_EQ(load()->currencyCount, 3);
+  EXPECT_TRUE(Copies().empty());
+}
+
+// Moving a damaged save aside can fail (the quarantine's note cannot be written): then nothing may
+// replace the damaged file, whatever the next save is, until it has been moved aside.
+TEST_F(SaveDamageTest, ADamagedSaveThatCannotBeMovedAsideIsNeverReplaced) {
+  struct Case {
+    const char* name;
+    bool prevDamaged;
+    int loads;  // the coins the record that loads holds
+  } cases[] = {{"the previous generation loads", false, 5}, {"both damaged: a fresh record", true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WipeData();
+    Restart();
+    Utilities::SetSavePath((dataDir / "Save").string());
+    PlayerDataManager::Initialize();
+    PlayerDataManager::playerData().currencyCount = 5;
+    PlayerDataManager::SavePlayerData();
+    PlayerDataManager::playerData().currencyCount = 6;
+    PlayerDataManager::SavePlayerData();
+    const std::string badMain = Flipped(Bytes(SaveFile()));
+    Write(SaveFile(), badMain);
+    if (c.prevDamaged) Write(PrevFile(), Flipped(Bytes(PrevFile())));
+    const std::string badPrev = Bytes(PrevFile());
+
+    bf::LogCapture log;
+    Restart();
+    // Every note of a copy beside the save fails.
+    bool refuse = true;
+    bf::ScopedAtomicFileFaults faults([&](AtomicFileStep, const std::filesystem::path& target) {
+      return refuse && target.filename().string().find(".damaged-") != std::string::npos ? FaultAction::Fail
+                                                                                            : FaultAction::Proceed;
+    });
+    Utilities::SetSavePath((dataDir / "Save").string());
+    EXPECT_EQ(PlayerDataManager::playerData().currencyCount, c.loads);
+    EXPECT_EQ(log.Count("Save: PlayerData.cup fails its checksum"), 1);
+    EXPECT_EQ(log.Count("CANT SAVE / the damaged save is kept in place; could not move it aside"), 1)
+        << "the start's own save";
+    for (int round = 0; round < 2; ++round) {
+      PlayerDataManager::playerData().currencyCount += 10;
+      PlayerDataManager::SavePlayerData();
+    }
+    EXPECT_EQ(Bytes(SaveFile()), badMain) << "the damaged file is still there";
+    if (c.prevDamaged) {
+      EXPECT_EQ(Bytes(PrevFile()), badPrev);
+    }
+    EXPECT_TRUE(Copies().empty() || Bytes(Aside(Copies()[0])) == "<missing>");
+
+    // Once the copy can be written, the next save moves the damaged files aside and saves.
+    refuse = false;
+    PlayerDataManager::playerData().currencyCount += 1;
+    PlayerDataManager::SavePlayerData();
+    const auto copies = Copies();
+    ASSERT_FALSE(copies.empty());
+    EXPECT_EQ(Bytes(Aside(copies.back())), badMain);
+    const int coins = PlayerDataManager::playerData().currencyCount;
+    Restart();
+    Utilities::SetSavePath((dataDir / "Save").string());
+    EXPECT_EQ(PlayerDataManager::playerData().currencyCount, coins);
+  }
+}
+
+TEST_F(SaveDamageTest, DamagedLoadsWithinOneSecondKeepEveryCopyInOrder) {
+  PlayerDataManager::Initialize();
+  std::vector<std::string> garbage;
+  for (int round = 0; round < 11; ++round) {  // the clock stands still: all in one second
+    garbage.push_back("garbage " + std::to_string(round));
+    Write(SaveFile(), garbage.back());
+    std::filesystem::remove(PrevFile());
+    ASSERT_EQ(Utilities::LoadJsonData("PlayerData", std::nullopt, std::nullopt, true), std::nullopt);
+  }
+  const auto copies = Copies();
+  ASSERT_EQ(copies.size(), 11u);
+  EXPECT_EQ(copies[1], copies[0] + "-2");
+  EXPECT_EQ(copies[10], copies[0] + "-11") << "numbered copies sort by number, not as text";
+  for (size_t i = 0; i < copies.size(); ++i) EXPECT_EQ(Bytes(Aside(copies[i])), garbage[i]) << i;
+}
+
+// A save moved aside only because both its checksum stores were lost is whole: it is kept while
+// it holds more than the record the game goes on with, however many damaged copies come after.
+TEST_F(SaveDamageTest, ADamagedCopyWithMoreProgressIsNeverPruned) {
+  PlayerDataManager::Initialize();
+  PlayerDataManager::playerData().CommonData.levelIndex = 7;
+  PlayerDataManager::SavePlayerData();
+  const std::string whole = Bytes(SaveFile());
+  std::filesystem::remove(PrevFile());
+  std::filesystem::remove(SaveFile().string() + ".MD5");
+  bf::Prefs::DeleteAll();
+  ASSERT_TRUE(bf::Prefs::Save());
+  Restart();
+  Utilities::SetSavePath((dataDir / "Save").string());
+  ASSERT_EQ(PlayerDataManager::playerData().CommonData.levelIndex, 0) << "nothing verifies it: a fresh record";
+  const std::string kept = Copies().at(0);
+  for (int round = 0; round < 5; ++round) {
+    bf::WallClock::Advance(std::chrono::hours(1));
+    Write(SaveFile(), "garbage " + std::to_string(round));
+    std::filesystem::remove(PrevFile());
+    Restart();
+    Utilities::SetSavePath((dataDir / "Save").string());
+    PlayerDataManager::playerData();
+  }
+  const auto copies = Copies();
+  ASSERT_EQ(copies.size(), 4u) << "the last three and the one with progress";
+  EXPECT_EQ(copies.front(), kept);
+  EXPECT_EQ(Bytes(Aside(kept)), whole);
+
+  // Once the record has caught up, the old copy goes like the others.
+  PlayerDataManager::playerData().CommonData.levelIndex = 7;
+  PlayerDataManager::SavePlayerData();
+  PlayerDataManager::playerData().currencyCount = 1;
+  PlayerDataManager::SavePlayerData();  // both generations at level 7
+  bf::WallClock::Advance(std::chrono::hours(1));
+  Write(SaveFile(), "garbage again");
+  Restart();
+  Utilities::SetSavePath((dataDir / "Save").string());
+  EXPECT_EQ(PlayerDataManager::playerData().CommonData.levelIndex, 7) << "from the previous generation";
+  EXPECT_EQ(Copies().size(), 3u);
+  EXPECT_FALSE(std::filesystem::exists(Aside(kept)));
 }
 
 TEST_F(SaveDamageTest, EditedGenerationsNeverLoad) {
@@ -200,6 +363,22 @@ TEST_F(SaveDamageTest, FullDiskOrRefusedWriteAtEveryStepIsRetriedAtTheNextSave) 
     }
     EXPECT_GE(hits, 14) << reason;
   }
+  // Each cause reached the player once (Restart starts a new run, so each round told it anew).
+  PlayerDataManager::playerData().currencyCount += 1;
+  {
+    bf::ScopedAtomicFileFaults full([](AtomicFileStep, const std::filesystem::path&) { return FaultAction::NoSpace; });
+    PlayerDataManager::SavePlayerData();
+    PlayerDataManager::playerData().currencyCount += 1;
+    PlayerDataManager::SavePlayerData();
+  }
+  {
+    bf::ScopedAtomicFileFaults refused([](AtomicFileStep, const std::filesystem::path&) { return FaultAction::NoAccess; });
+    PlayerDataManager::SavePlayerData();
+  }
+  EXPECT_EQ(SaveTrouble::Reported(), (std::vector<SaveTroubleCause>{SaveTroubleCause::DiskFull, SaveTroubleCause::ReadOnly}));
+  EXPECT_EQ(SaveTrouble::TakeNotice(), SaveTroubleCause::DiskFull);
+  EXPECT_EQ(SaveTrouble::TakeNotice(), SaveTroubleCause::ReadOnly);
+  EXPECT_EQ(SaveTrouble::TakeNotice(), std::nullopt);
 }
 
 TEST_F(SaveDamageTest, ReadOnlyDataFolderKeepsTheOldSaveAndPlaysOn) {

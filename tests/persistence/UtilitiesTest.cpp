@@ -49,10 +49,19 @@ TEST_F(UtilitiesTest, UnreadableFileIsTheLayeredText) {
   EXPECT_EQ(bf::DeserializeText(*inner), "hello");
 }
 
-TEST_F(UtilitiesTest, DeletedChecksumLoadsAsMissing) {
+// The checksums are kept twice, in the settings and beside the save: either one verifies it.
+TEST_F(UtilitiesTest, ADeletedChecksumLoadsWhileTheOtherStoreHoldsIt) {
   Save("data");
+  EXPECT_EQ(*bf::ReadFile(SaveFile().string() + ".MD5"), "PlayerDataMD5 " + Utilities::ChecksumOf(FileBytes()) + "\n");
   bf::Prefs::DeleteKey("PlayerDataMD5");
-  EXPECT_EQ(Load(), std::nullopt);
+  EXPECT_EQ(Load(), "data") << "the checksum beside the save";
+  Save("data2");
+  std::filesystem::remove(SaveFile().string() + ".MD5");
+  EXPECT_EQ(Load(), "data2") << "the settings' checksum";
+  bf::Prefs::DeleteKey("PlayerDataMD5");
+  bf::Prefs::DeleteKey("PlayerDataMD5Prev");
+  std::filesystem::remove(SaveFile().string() + ".MD5");
+  EXPECT_EQ(Load(), std::nullopt) << "no checksum anywhere";
 }
 
 TEST_F(UtilitiesTest, AnyChangedByteFallsBackToThePreviousGeneration) {
@@ -109,6 +118,7 @@ TEST_F(UtilitiesTest, SaveAndLoadOfValues) {
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, bf::SerialValue(r));
   bf::Prefs::DeleteKey("ValuesMD5");
+  std::filesystem::remove(SaveDir() + "/Values.cup.MD5");
   EXPECT_EQ(Utilities::Load("Values", std::nullopt, std::nullopt, true), std::nullopt);
 }
 
@@ -116,11 +126,12 @@ TEST_F(UtilitiesTest, UniqueIdIsTheDecimalOfFortyEightHashBits) {
   const std::string a = Utilities::GenerateUniqueId(bf::SerialValue("a"));
   EXPECT_EQ(a, Utilities::GenerateUniqueId(bf::SerialValue("a")));
   EXPECT_NE(a, Utilities::GenerateUniqueId(bf::SerialValue("b")));
-  // SHA-256 of the serializer bytes, first six bytes big-endian.
-  const auto h = bf::Sha256(bf::Serialize(bf::SerialValue("a")));
-  const uint64_t expected = (uint64_t(h[0]) << 40) | (uint64_t(h[1]) << 32) | (uint64_t(h[2]) << 24) |
-                            (uint64_t(h[3]) << 16) | (uint64_t(h[4]) << 8) | h[5];
-  EXPECT_EQ(a, std::to_string(expected));
+  // Worked out apart from the game (Python's hashlib): the serializer's bytes of "a" are
+  // 42464f53 01 01 01000000 61; the first six bytes of their SHA-256, big-endian, in decimal.
+  EXPECT_EQ(bf::ToHex(bf::Serialize(bf::SerialValue("a")), false), "42464f5301010100000061");
+  EXPECT_EQ(a, "33747262153100");
+  // The stored checksum: the same id of the 16 bytes of the file's MD5 digest.
+  EXPECT_EQ(Utilities::ChecksumOf("hello"), "280203652284396");
   EXPECT_NE(Utilities::GenerateUniqueId(), Utilities::GenerateUniqueId());
 }
 
@@ -153,7 +164,8 @@ TEST_F(UtilitiesTest, SmallHelpers) {
     EXPECT_GE(r, 7.0f);
     EXPECT_LE(r, 12.0f);
   }
-  EXPECT_EQ(Utilities::GetMD5CheckSum(bf::SerialValue("x")), bf::ToHex(bf::Md5(bf::Serialize(bf::SerialValue("x"))), true));
+  // MD5 of the serializer's bytes of "x" (42464f5301010100000078), upper case.
+  EXPECT_EQ(Utilities::GetMD5CheckSum(bf::SerialValue("x")), "FAFB18D461E24021D3A4FEA8D924384F");
 }
 
 TEST_F(UtilitiesTest, DirectoryMd5AndEmpty) {
@@ -161,8 +173,14 @@ TEST_F(UtilitiesTest, DirectoryMd5AndEmpty) {
   std::filesystem::create_directories(dir / "sub");
   std::ofstream(dir / "a.txt") << "one";
   std::ofstream(dir / "sub" / "b.txt") << "two";
+  // From the data folder the paths are "tree/a.txt" and "tree/sub/b.txt": the digest of
+  // "tree/a.txtonetree/sub/b.txttwo", in path order.
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dataDir);
+  const std::string relative = Utilities::CreateDirectoryMd5("tree");
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(relative, "9f21f522d5f00ee213a5c4dffc5410fa");
   const std::string first = Utilities::CreateDirectoryMd5(dir.string());
-  EXPECT_EQ(first, bf::Md5Hex((dir / "a.txt").string() + "one" + (dir / "sub" / "b.txt").string() + "two"));
   std::ofstream(dir / "sub" / "b.txt") << "2";
   EXPECT_NE(Utilities::CreateDirectoryMd5(dir.string()), first);
   Utilities::Empty(dir.string());

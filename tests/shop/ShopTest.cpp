@@ -66,7 +66,7 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceThroughTheScreensLeavesNoCoins) {
   OpenShop();
   Tap(&Button("sunny")->GameObject());
   ASSERT_TRUE(Shown(ui->confirmBuy)) << "enough coins: the confirmation opens";
-  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item for 30 <sprite index=0> ?");
+  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item\nfor 30\u00a0<sprite index=0>?");
   EXPECT_EQ(Data().currencyCount, 30) << "nothing is spent before the yes";
   EXPECT_EQ(shop->buyingItem->name, "sunny");
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "localization/LocalizedText.h"
+#include "persistence/SaveTrouble.h"
 #include "platform/canvas/Font.h"
 #include "platform/canvas/Label.h"
 #include "platform/canvas/RectTransform.h"
@@ -167,9 +168,16 @@ TEST_F(TranslationTablesTest, EveryTranslationFitsItsLabel) {
   };
   const CodeLabel code[] = {
       {"Canvas/Home/LevelPill/HomeLevel", "Level {0}", "99"},
-      {"Canvas/Shop/ConfirmBuy/Body/Question", "Buy this item for {0} ?", "999 <sprite index=0>"},
+      {"Canvas/Shop/ConfirmBuy/Body/Question", "Buy this item\nfor {0}?", "999\u00a0<sprite index=0>"},
   };
   for (const CodeLabel& c : code) check(*El(c.path)->GetComponent<bf::Label>(), c.source, c.value);
+  // The save notices borrow the no-ad note's label; each has a translation in every table.
+  for (SaveTroubleCause cause : {SaveTroubleCause::Recovered, SaveTroubleCause::StartedAfresh, SaveTroubleCause::DiskFull,
+                                 SaveTroubleCause::ReadOnly, SaveTroubleCause::CannotSave}) {
+    check(*El("Canvas/NoAdMessage/Text")->GetComponent<bf::Label>(), SaveTrouble::NoticeText(cause), "");
+    for (const std::string& lang : kLanguages)
+      EXPECT_NE(Translation(lang, SaveTrouble::NoticeText(cause)), kNoTranslation) << lang << ": " << SaveTrouble::NoticeText(cause);
+  }
   auto item = bf::Resources::Load<bf::Template>("UI/ItemShop");
   ASSERT_TRUE(item && item->Root());
   bf::SceneObject* button = world->Instantiate(*item->Root());

@@ -6,6 +6,8 @@
 #include "platform/canvas/RichLabel.h"
 #include "platform/canvas/UiImage.h"
 #include "platform/services/AdNetwork.h"
+#include "localization/LocalizedText.h"
+#include "persistence/SaveTrouble.h"
 #include "platform/tween/Tweens.h"
 #include "ui/DailyRewardsInterface.h"
 #include "ui/UiFixture.h"
@@ -45,7 +47,7 @@ TEST_F(ScreensTest, OnlyOneScreenRootIsUpAndTheHudStaysUnderMenus) {
   };
   const Case cases[] = {
       {SCREEN_TYPE::Home, &Uimanager::home, true, false, true},
-      {SCREEN_TYPE::Shop, &Uimanager::shop, true, false, true},
+      {SCREEN_TYPE::Shop, &Uimanager::shop, false, false, true},  // the shop shows its own wallet
       {SCREEN_TYPE::GameOver, &Uimanager::gameOver, true, false, true},
       {SCREEN_TYPE::Winscreen, &Uimanager::winScreen, true, false, true},
       {SCREEN_TYPE::Hud, &Uimanager::hud, true, true, false},
@@ -298,6 +300,40 @@ TEST_F(RewardTest, NoAdMeansNoRewardAndTheMessageSaysSo) {
   EXPECT_FALSE(ui->NoAdMessageShown());
 }
 
+// Save trouble reaches the player once per cause, on the no-ad note's panel, in the player's
+// language; the note gets its own text back afterwards.
+TEST_F(RewardTest, SaveTroubleIsShownOncePerCauseInThePlayersLanguage) {
+  Restart();
+  LocalizedText::Language = EFIGSLanguage::French;
+  LocalizedText::ResetData();
+  InstallSystems();
+  PlayerDataManager::Initialize();
+  MakeScene();
+  std::vector<std::string> terminal;
+  SaveTrouble::Terminal = [&](const std::string& line) { terminal.push_back(line); };
+  SaveTrouble::Report(SaveTroubleCause::DiskFull, "CANT SAVE / No space left on device");
+  SaveTrouble::Report(SaveTroubleCause::DiskFull, "CANT SAVE / No space left on device");
+  Step();
+  EXPECT_EQ(ui->SaveNoticeShown(), "Impossible d'enregistrer la progression : le disque est plein.");
+  StepSeconds(6.0);
+  EXPECT_EQ(ui->SaveNoticeShown(), "");
+  EXPECT_FALSE(ui->NoAdMessageShown()) << "the same cause is told once";
+  SaveTrouble::Report(SaveTroubleCause::Recovered, "Save: PlayerData.cup fails its checksum");
+  Step();
+  EXPECT_EQ(ui->SaveNoticeShown(), "Ta progression a été restaurée depuis la copie précédente.");
+  // A no-ad note over it shows its own text.
+  ui->ShowNoAdMessage();
+  EXPECT_EQ(ui->SaveNoticeShown(), "");
+  EXPECT_EQ(ui->noAdMessage->GetComponentInChildren<bf::RichLabel>()->Text(),
+            "Aucune publicité disponible pour le moment. Réessaie plus tard.");
+  EXPECT_EQ(terminal, (std::vector<std::string>{"CANT SAVE / No space left on device", "Save: PlayerData.cup fails its checksum"}));
+  EXPECT_EQ(SaveTrouble::CauseOfFailure("x: rename failed: No space left on device"), SaveTroubleCause::DiskFull);
+  EXPECT_EQ(SaveTrouble::CauseOfFailure("x: open failed: Read-only file system"), SaveTroubleCause::ReadOnly);
+  EXPECT_EQ(SaveTrouble::CauseOfFailure("x: open failed: Permission denied"), SaveTroubleCause::ReadOnly);
+  EXPECT_EQ(SaveTrouble::CauseOfFailure("x: open failed: Input/output error"), SaveTroubleCause::CannotSave);
+  SaveTrouble::Terminal = nullptr;
+}
+
 // The revive used to hide the HUD too: the player flew on without the pause control.
 TEST_F(RewardTest, ReviveBringsThePlayScreenBackAndLeavesTheMenu) {
   MakeScene();
@@ -322,10 +358,10 @@ TEST_F(ScreensTest, PopUpsSayWhatTheyAsk) {
   ui->OpenShop();
   ui->ActiveConfirmBuy(true, 40);
   EXPECT_TRUE(Shown(ui->confirmBuy));
-  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item for 40 <sprite index=0> ?");
+  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item\nfor 40\u00a0<sprite index=0>?");
   ui->ActiveConfirmBuy(false, 0);
   EXPECT_FALSE(Shown(ui->confirmBuy));
-  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item for 0 <sprite index=0> ?");
+  EXPECT_EQ(ui->confirmBuytext->Text(), "Buy this item\nfor 0\u00a0<sprite index=0>?");
 
   ui->OpenSetting();
   ui->ActiveConfirmReset(true);

@@ -198,6 +198,12 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings
     maxW = std::max(maxW, l.width);
   }
   out.lineCount = static_cast<int>(lines.size());
+  for (const Line& l : lines) {
+    std::u32string& t = out.lines.emplace_back();
+    for (size_t k = l.begin; k < l.end; ++k)
+      if (!items[k].newline) t.push_back(items[k].sprite ? U'\uFFFC' : items[k].cp);
+    while (!t.empty() && t.back() == U' ') t.pop_back();
+  }
   out.size = Vec2(maxW, totalH);
   if (st.box.y > 0 && totalH > st.box.y + 1e-3f) out.overflowed = true;
   if (st.box.x > 0 && maxW > st.box.x + 1e-3f) out.overflowed = true;

@@ -53,6 +53,8 @@ struct TextLayout {
   int lineCount = 0;
   bool overflowed = false;        // did not fit the box height
   bool brokeWord = false;         // a word wider than the box was split between letters
+  // What each line reads, trailing spaces dropped; an inline sprite is U+FFFC.
+  std::vector<std::u32string> lines;
 };
 
 // Lays out the runs into quads: word wrapping across runs, kerning, per-line alignment.

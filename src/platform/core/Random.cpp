@@ -11,8 +11,8 @@ void Random::InitState(uint64_t seed) { Engine().seed(seed); }
 
 int Random::Range(int lo, int hi) {
   if (hi <= lo) return lo;
-  std::uniform_int_distribution<int> d(lo, hi - 1);
-  return d(Engine());
+  const uint64_t n = static_cast<uint64_t>(static_cast<int64_t>(hi) - static_cast<int64_t>(lo));
+  return static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(UniformBelow(Engine(), n)));
 }
 
 float Random::Range(float lo, float hi) {

@@ -4,6 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -81,6 +84,14 @@ bool AcceptableUrl(std::string_view url) {
 }
 
 bool Launch(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+  // The page opens the address in a new tab; node has nothing to open it with.
+  return EM_ASM_INT({
+    if (typeof window === 'undefined') return 0;
+    window.open(UTF8ToString($0), '_blank', 'noopener');  // null with noopener, opened or not
+    return 1;
+  }, url.c_str()) != 0;
+#else
   std::string program = "xdg-open";
   std::string arg = url;
   char* argv[] = {program.data(), arg.data(), nullptr};
@@ -93,9 +104,18 @@ bool Launch(const std::string& url) {
     }
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace
+
+void Application::Vibrate(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate($0); }, milliseconds);
+#else
+  (void)milliseconds;
+#endif
+}
 
 std::optional<EmulatedPlatform> ParsePlatform(std::string_view text) {
   std::string t = Lower(text);

@@ -50,6 +50,9 @@ class Application {
   // addresses holding white space or control characters are refused (false, nothing recorded).
   // True when the address was accepted and handed over (or recorded only, see below).
   static bool OpenUrl(std::string_view url);
+  // The device's vibration motor for a moment; the desktop has none (nothing happens), a browser
+  // uses its Vibration API where it has one.
+  static void Vibrate(int milliseconds);
   static std::string LastOpenedUrl();  // empty until an address is accepted
   static int OpenedUrlCount();
   // Tests and headless runs: accept and record addresses without starting anything.

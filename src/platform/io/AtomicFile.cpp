@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -154,6 +157,10 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
   int err = errno;
   ::close(dirFd);
   if (rc != 0) return fail(AtomicFileStep::SyncDir, ErrnoText(err));
+#ifdef __EMSCRIPTEN__
+  // The page's files live in memory until it copies them to the browser's storage.
+  EM_ASM({ if (Module.bfFilesChanged) Module.bfFilesChanged(); });
+#endif
   return true;
 }
 

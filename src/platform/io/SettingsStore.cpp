@@ -7,11 +7,14 @@
 #include <system_error>
 
 #include "platform/io/AtomicFile.h"
+#include "platform/io/BoundedRead.h"
 
 namespace bf {
 namespace {
 
 constexpr int kFormat = 1;
+// A settings file is a few hundred bytes; anything this large is damage, not settings.
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 nlohmann::json FloatToJson(float f) {
   if (std::isnan(f)) return "nan";
@@ -54,11 +57,10 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(filePath, ec)) return;
-  auto text = ReadFile(filePath);
+  std::string why;
+  auto text = ReadStateFile(filePath, kMaxFileBytes, &why);
   if (!text) {
-    loadError = filePath.string() + ": cannot be read";
+    if (!why.empty()) loadError = filePath.string() + ": " + why;
     return;
   }
   nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
@@ -192,6 +194,16 @@ bool SettingsStore::Save() {
   if (ec) {
     lastError = folder.string() + ": " + ec.message();
     return false;
+  }
+  if (PathKind(filePath) == "directory") {
+    // A folder where the file belongs would refuse every save: move it aside, never delete it.
+    std::filesystem::path aside = filePath.string() + ".damaged";
+    for (int n = 2; PathKind(aside) != "missing"; ++n) aside = filePath.string() + ".damaged-" + std::to_string(n);
+    std::filesystem::rename(filePath, aside, ec);
+    if (ec) {
+      lastError = filePath.string() + " is a directory and cannot be moved aside: " + ec.message();
+      return false;
+    }
   }
   if (!WriteFileAtomic(filePath, text, &lastError)) return false;
   lastError.clear();

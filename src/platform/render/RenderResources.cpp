@@ -14,9 +14,15 @@ using namespace render_detail;
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kGles = true;  // WebGL 2 takes "#version 300 es"
+#else
+constexpr bool kGles = false;
+#endif
+
 // `defines`: lines put between the version header and the source.
 GLuint Compile(GLenum type, const char* body, const char* name, const char* defines = "") {
-  const char* parts[4] = {shaders::ShaderHeader(false), defines, shaders::kFrameBlock, body};
+  const char* parts[4] = {shaders::ShaderHeader(kGles), defines, shaders::kFrameBlock, body};
   GLuint s = glCreateShader(type);
   glShaderSource(s, 4, parts, nullptr);
   glCompileShader(s);

@@ -47,6 +47,13 @@ UiImage* Fill(SceneObject* o, Color c, bool rounded, bool raycast) {
   return img;
 }
 
+std::function<std::string(const std::string&)>& Translator() {
+  static std::function<std::string(const std::string&)> fn;
+  return fn;
+}
+
+std::string Translated(const std::string& text) { return Translator() ? Translator()(text) : text; }
+
 Label* Text(SceneObject* o, const std::string& text, float size, Color c) {
   auto* l = o->AddComponent<Label>();
   l->text = text;
@@ -105,10 +112,10 @@ void AdCardView::ShowCard(FullScreenAd kind, std::function<void()> onClose, std:
   Text(tag->Find("Text"), "AD", 52, kInk);
   SceneObject* title = Child(card, "Title");
   Rect(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 300}, {0, 250});
-  Text(title, rewarded ? "Rewarded video\nadvertisement" : "Advertisement", 76, kInk);
+  Text(title, Translated(rewarded ? "Rewarded video\nadvertisement" : "Advertisement"), 76, kInk);
   SceneObject* body = Child(card, "Body");
   Rect(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 200}, {0, 20});
-  Text(body, "Desktop ad network test ad", 44, Color(0.35f, 0.38f, 0.47f, 1));
+  Text(body, Translated("Desktop ad network test ad"), 44, Color(0.35f, 0.38f, 0.47f, 1));
   SceneObject* count = Child(card, "Countdown");
   Rect(count, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 140}, {0, -230});
   v.countdown = Ref<Label>(Text(count, "", 60, Color(0.18f, 0.42f, 0.95f, 1)));
@@ -169,8 +176,8 @@ void AdCardView::ShowBanner(BannerAnchor anchor, Color background, std::function
   const float y = row == 0 ? 1.0f : row == 1 ? 0.5f : 0.0f;
   const float x = col * 0.5f;
   SceneObject* strip = Child(root, "Strip");
-  // A phone banner is 320x50 points: full width on a portrait phone.
-  Rect(strip, {x, y}, {x, y}, {1080, kBannerHeight}, {0, 0}, {x, y});
+  // A phone banner is 320x50 points: full width on a portrait phone, however narrow the screen.
+  Rect(strip, {0, y}, {1, y}, {0, kBannerHeight}, {0, 0}, {x, y});
   Fill(strip, background, false, true);
   auto* button = strip->AddComponent<Button>();
   button->onClick.AddListener([fn = std::move(onClick)] {
@@ -182,8 +189,16 @@ void AdCardView::ShowBanner(BannerAnchor anchor, Color background, std::function
   Rect(Child(tag, "Text"), {0, 0}, {1, 1}, {0, 0});
   Text(tag->Find("Text"), "AD", 36, kInk);
   SceneObject* line = Child(strip, "Text");
-  Rect(line, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, kBannerHeight}, {40, 0});
-  Text(line, "Banner ad \xC2\xB7 desktop ad network", 40, kInk);
+  // Between the tag and the right edge, wrapped and shrunk to fit a long translation.
+  Rect(line, {0, 0}, {1, 1}, {-200, 0}, {60, 0});
+  Label* l = Text(line, Translated("Banner ad \xC2\xB7 desktop ad network"), 40, kInk);
+  l->autoSize = true;
+  l->fontSizeMin = 28;
+  l->fontSizeMax = 40;
+}
+
+void AdCardView::SetTranslator(std::function<std::string(const std::string&)> translate) {
+  Translator() = std::move(translate);
 }
 
 void AdCardView::HideBanner() { DestroyView(V().banner); }

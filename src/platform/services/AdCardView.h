@@ -35,6 +35,9 @@ class AdCardView {
   static void HideBanner();
   static bool BannerShown();
 
+  // How the views' own texts read in the player's language (English without one).
+  static void SetTranslator(std::function<std::string(const std::string&)> translate);
+
   // Drops both views (the network was reset).
   static void Clear();
 };

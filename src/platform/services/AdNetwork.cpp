@@ -4,6 +4,7 @@
 #include <map>
 #include <random>
 
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/io/Digest.h"
 #include "platform/services/AdCardView.h"
@@ -82,7 +83,7 @@ bool Chance(double rate) {
     s.rng.seed(s.settings.seed);
     s.seeded = true;
   }
-  return std::uniform_real_distribution<double>(0.0, 1.0)(s.rng) < rate;
+  return UniformUnit(s.rng) < rate;
 }
 
 // Runs fn on the main thread after `seconds` of real time, unless the network was reset.

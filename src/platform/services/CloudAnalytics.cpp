@@ -54,6 +54,12 @@ void CloudAnalytics::CheckAndFixDependenciesAsync(Completion completion) {
   const CloudAnalyticsSettings settings = S().settings;
   S().events.Append({{"event", "check_dependencies"}});
   if (settings.neverCompletes) return;
+#ifdef __EMSCRIPTEN__
+  // No threads in the browser build: the check completes here, on the main thread, and its
+  // result lands on the next frame as a worker's would.
+  if (completion) completion(settings.result);
+  return;
+#endif
   std::lock_guard<std::mutex> lock(W().mutex);
   W().threads.emplace_back([settings, completion = std::move(completion)] {
     std::this_thread::sleep_for(std::chrono::duration<double>(settings.checkLatencySeconds));

@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/io/Application.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/io/BoundedRead.h"
 
 namespace bf {
 namespace {
@@ -48,6 +49,11 @@ std::vector<StoredNotification> ListOf(const json& j) {
   for (const json& e : j) {
     if (!e.is_object()) continue;
     StoredNotification n;
+    // A field of the wrong kind (a damaged store) drops that entry, not the game.
+    if (!e.value("identifier", json(0)).is_number_integer() || !e.value("title", json("")).is_string() ||
+        !e.value("body", json("")).is_string() || !e.value("due", json("")).is_string() ||
+        !e.value("seconds", json(0)).is_number_integer() || !e.value("dueUnix", json(0)).is_number_integer())
+      continue;
     n.identifier = e.value("identifier", 0);
     n.title = e.value("title", std::string());
     n.body = e.value("body", std::string());
@@ -67,19 +73,35 @@ void Write(const Store& s) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   std::string error;
+  if (PathKind(path) == "directory") {
+    // A folder in the store's place would refuse every write: move it aside, never delete it.
+    std::filesystem::path aside = path.string() + ".damaged";
+    for (int n = 2; PathKind(aside) != "missing"; ++n) aside = path.string() + ".damaged-" + std::to_string(n);
+    std::filesystem::rename(path, aside, ec);
+  }
   if (!WriteFileAtomic(path, j.dump(1), &error)) Log::Warning("Reminders could not be stored: " + error);
 }
 
 // The store as it stands now: reminders that came due are delivered on the way.
 Store Read() {
   Store s;
-  if (auto text = ReadFile(LocalNotifications::FilePath())) {
+  std::string why;
+  auto text = ReadStateFile(LocalNotifications::FilePath(), 1u << 20, &why);
+  // Once per cause, not at every read of the same damaged store.
+  static std::string told;
+  auto tell = [](const std::string& what) {
+    const std::string line = "Reminders store " + LocalNotifications::FilePath().string() + " " + what + ", starting an empty one";
+    if (told != line) Log::Warning(line);
+    told = line;
+  };
+  if (!text && !why.empty()) tell(why);
+  if (text) {
     json j = json::parse(*text, nullptr, false);
     if (j.is_object()) {
       s.pending = ListOf(j.value("pending", json::array()));
       s.delivered = ListOf(j.value("delivered", json::array()));
     } else {
-      Log::Warning("Reminders store is unreadable, starting an empty one");
+      tell("is unreadable");
     }
   }
   const int64_t now = NowUnix();

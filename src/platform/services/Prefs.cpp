@@ -47,5 +47,6 @@ void Prefs::Reload() {
 }
 
 std::filesystem::path Prefs::FilePath() { return Store().FilePath(); }
+std::string Prefs::LoadError() { return Store().LoadError(); }
 
 }  // namespace bf

@@ -28,6 +28,9 @@ class Prefs {
   // a restart of the process sees. Tests use it after a simulated crash.
   static void Reload();
   static std::filesystem::path FilePath();
+  // Why the file could not be read at the last (re)load ("<path>: not valid JSON", ...); empty
+  // when it was read or was missing.
+  static std::string LoadError();
 };
 
 }  // namespace bf

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +170,18 @@ bool OpenHiddenWindow(Window& window, benchmark::State& state) {
   return false;
 }
 
+// Timed over two seconds of wall clock; with BF_BENCH_FRAMES=N in the environment, exactly N frames
+// instead, so two runs under callgrind with different N give the instructions of one frame, the
+// rasteriser threads' included, whatever else the machine runs.
+void Timing(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+  const char* frames = std::getenv("BF_BENCH_FRAMES");
+  if (frames && std::atoi(frames) > 0)
+    b->Iterations(std::atoi(frames));
+  else
+    b->MinTime(2.0);
+}
+
 // One frame of the level; with `still`, a frame where nothing that casts a shadow moves (the
 // pause screen over a level, a held camera).
 void RenderLevelFrames(benchmark::State& state, bool still) {
@@ -218,8 +231,8 @@ void RenderLevelFrames(benchmark::State& state, bool still) {
 }
 void BM_RenderLevelFrame(benchmark::State& state) { RenderLevelFrames(state, false); }
 void BM_RenderStillLevelFrame(benchmark::State& state) { RenderLevelFrames(state, true); }
-BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_RenderStillLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RenderLevelFrame)->Apply(Timing);
+BENCHMARK(BM_RenderStillLevelFrame)->Apply(Timing);
 
 }  // namespace
 }  // namespace bf
@@ -256,7 +269,7 @@ void BM_RawGLLevelFrame(benchmark::State& state) {
   state.counters["drawCalls"] = 1;
   state.counters["triangles"] = raw.Triangles();
 }
-BENCHMARK(BM_RawGLLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RawGLLevelFrame)->Apply(Timing);
 
 }  // namespace
 }  // namespace bf

@@ -45,8 +45,8 @@ declare -A shots=(
   [shop-de]="--language German --input $here/input/shop.txt --seconds 3"
   [start]="--level 3 --input $here/input/start.txt --seconds 3.2"
   [start-de]="--language German --level 3 --input $here/input/start.txt --seconds 3.2"
-  [revive]="--autoplay-tapper 2 --level 6 --input $here/input/revive.txt --seconds 50.5"
-  [revive-de]="--language German --autoplay-tapper 2 --level 6 --input $here/input/revive.txt --seconds 50.5"
+  [revive]="--autoplay-tapper 2 --level 6 --input $here/input/revive.txt --seconds 50.6"
+  [revive-de]="--language German --autoplay-tapper 2 --level 6 --input $here/input/revive.txt --seconds 50.6"
   [credits]="--language French --input $here/input/credits.txt --seconds 12"
   [button-bounce]="--language French --input $here/input/credits.txt --seconds 4.05"
   # the level pictures, in docs/levels

@@ -1,5 +1,5 @@
-// The frame: the uniforms shared by every pass, then the passes in order (shadows, opaque world
-// batch, sky, transparent batch, lines, labels, particles, interface) and the copy to the window.
+// The frame: the uniforms shared by every pass, then the passes in order (shadows, the sky's
+// picture, opaque world batch, transparent batch, lines, labels, particles, interface) and the copy to the window.
 #include <algorithm>
 #include <cmath>
 
@@ -53,7 +53,8 @@ void RenderSystem::Impl::Frame() {
   Put3(u.cameraRight, camRight, 0);
   Put3(u.cameraUp, camUp, 0);
   Put3(u.lightDir, lightDir, light ? light->intensity : 1.0f);
-  Put3(u.lightColor, light ? Vec3(light->color) : Vec3(1), light ? light->shadowStrength : 0.0f);
+  // Without a shadow map the mesh shader's lookup finds nothing to compare: strength 0 ignores it.
+  Put3(u.lightColor, light ? Vec3(light->color) : Vec3(1), shadows ? light->shadowStrength : 0.0f);
   Put3(u.ambientSky, Vec3(settings.ambientSkyColor), settings.ambientIntensity);
   Put3(u.ambientGround, Vec3(settings.ambientGroundColor), 1);
   Put3(u.fogColor, Vec3(settings.fogColor), settings.fog ? 1.0f : 0.0f);
@@ -125,7 +126,8 @@ void RenderSystem::Impl::Frame() {
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, w, h);
   glClearColor(0, 0, 0, 1);
-  // With a camera the sky fills every pixel the scene leaves, so only depth needs clearing.
+  // With a camera the sky's picture fills the frame first, so only depth needs clearing.
+  if (cam) CopySky(cam->skyTopColor, cam->skyBottomColor);
   glClear((cam ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   if (cam) {
@@ -136,19 +138,9 @@ void RenderSystem::Impl::Frame() {
     // No flush here: software GL would rasterise the frame as two scenes, and every scene
     // costs each rasteriser thread a wake-up and a wait.
     DrawBatch(0, opaqueIndexCount);
-    // Sky last among the opaque things: only the pixels nothing covered pay for it.
-    glUseProgram(skyProgram);
-    glBindVertexArray(emptyVao);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_CULL_FACE);
-    ++stats.drawCalls;
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(meshProgram);
-    glDepthMask(GL_TRUE);
     // Far to near: the batch keeps the order.
     DrawBatch(opaqueIndexCount, meshIndexData.size() - opaqueIndexCount);
     glDepthMask(GL_FALSE);

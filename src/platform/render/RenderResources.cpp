@@ -166,6 +166,10 @@ void RenderSystem::Impl::Release() {
   if (fbo) glDeleteFramebuffers(1, &fbo);
   if (colorRb) glDeleteRenderbuffers(1, &colorRb);
   if (depthRb) glDeleteRenderbuffers(1, &depthRb);
+  if (skyFbo) glDeleteFramebuffers(1, &skyFbo);
+  if (skyTex) glDeleteTextures(1, &skyTex);
+  skyFbo = skyTex = 0;
+  skyValid = false;
   for (int i = 0; i < 2; ++i) {
     if (shadowFbos[i]) glDeleteFramebuffers(1, &shadowFbos[i]);
     if (shadowTexs[i]) glDeleteTextures(1, &shadowTexs[i]);

@@ -47,19 +47,19 @@ layout(location = 3) in vec4 aEmission;  // rgb, a: smoothness
 layout(location = 4) in vec2 aParams;    // x: receives shadows, y: unlit
 // Light is worked out per vertex and only the shadow per pixel: software GL pays every pixel
 // instruction on every pixel, and on meshes this fine the lighting looks the same.
-out vec3 vLit;     // what the shadow leaves: ambient, rim, emission
-out vec3 vDirect;  // what the shadow takes: sunlight and its highlight
-out vec3 vShadow;  // where the pixel looks in the shadow map, bias taken off; depth below 0: unshadowed
-out float vFog;
+// Fog is folded in here too: the pixel only adds the shadowed part to the rest.
+out vec3 vLit;     // what the shadow leaves (ambient, rim, emission), fogged
+out vec3 vDirect;  // what the shadow takes (sunlight and its highlight), times what the fog leaves
+out vec3 vShadow;  // where the pixel looks in the shadow map, bias taken off; depth 0: unshadowed
 flat out float vAlpha;
 void main() {
   vec3 base = aColor.rgb;
   vAlpha = aColor.a;
-  vFog = FogAt(aPos);
+  float fog = FogAt(aPos);
   gl_Position = uViewProj * vec4(aPos, 1.0);
-  vShadow = vec3(0.5, 0.5, -1.0);
+  vShadow = vec3(0.5, 0.5, 0.0);
   if (aParams.y > 0.5) {
-    vLit = base + aEmission.rgb;
+    vLit = ApplyFog(base + aEmission.rgb, fog);
     vDirect = vec3(0.0);
     return;
   }
@@ -74,14 +74,17 @@ void main() {
   // A little rim light keeps dark sides readable against the sky.
   float edge = 1.0 - max(dot(n, v), 0.0);
   float rim = edge * edge * edge * 0.12;
-  vLit = base * hemi + rim * uAmbientSky.rgb + aEmission.rgb;
-  vDirect = (base * uLightDir.w * ndl + specular) * uLightColor.rgb;
+  vLit = ApplyFog(base * hemi + rim * uAmbientSky.rgb + aEmission.rgb, fog);
+  vDirect = (base * uLightDir.w * ndl + specular) * uLightColor.rgb * (1.0 - fog);
   if (uCameraPos.w > 0.5 && aParams.x > 0.5) {
     // Looked up a texel and a half off the surface along its normal: no self-shadowing speckle
     // on curved shapes whose shadow casters are coarser than what is drawn. The light's
     // projection is orthographic, so the position interpolates exactly.
     vec3 sc = (uLightViewProj * vec4(aPos + n * (uScreen.w * 1.5), 1.0)).xyz * 0.5 + 0.5;
-    vShadow = vec3(sc.xy, sc.z - uScreen.z * (0.5 + 1.5 * (1.0 - ndl)));
+    // Beyond the map's far side: unshadowed, as before the map's near side (a compare with 0
+    // always passes). Off its sides the lookup clamps to its edge texels, which are never drawn.
+    float z = sc.z - uScreen.z * (0.5 + 1.5 * (1.0 - ndl));
+    vShadow = vec3(sc.xy, sc.z >= 1.0 ? 0.0 : z);
   }
 }
 )";
@@ -91,17 +94,14 @@ uniform highp sampler2DShadow uShadowMap;
 in vec3 vLit;
 in vec3 vDirect;
 in vec3 vShadow;
-in float vFog;
 flat in float vAlpha;
 out vec4 fragColor;
 void main() {
-  vec3 sc = vShadow;
   // One bilinear compare: a 2x2-texel soft edge. Each further tap costs software GL a tenth of
-  // the frame.
-  float s = texture(uShadowMap, sc);
-  bool outside = sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z < 0.0 || sc.z >= 1.0;
-  float shadow = outside ? 1.0 : mix(1.0, s, uLightColor.a);
-  fragColor = vec4(ApplyFog(vLit + vDirect * shadow, vFog), vAlpha);
+  // the frame, and so did the tests for a lookup off the map, which the map's blank edge and
+  // the vertex shader now answer.
+  float s = texture(uShadowMap, vShadow);
+  fragColor = vec4(vLit + vDirect * mix(1.0, s, uLightColor.a), vAlpha);
 }
 )";
 

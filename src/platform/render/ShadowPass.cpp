@@ -107,12 +107,16 @@ void RenderSystem::Impl::DrawCasterBatch(GLuint fbo, bool clear) {
   glFrontFace(GL_CCW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
+  // The edge texels stay blank: lookups off the map clamp to them and find no shadow.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, shadowSize - 2, shadowSize - 2);
   glBindVertexArray(shadowVao);
   shadowVerts.Upload(shadowData.data(), shadowData.size() * sizeof(Vec3));
   shadowIndices.Upload(shadowIndexData.data(), shadowIndexData.size() * sizeof(uint32_t));
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shadowIndexData.size()), GL_UNSIGNED_INT, nullptr);
   ++stats.drawCalls;
   stats.triangles += static_cast<int>(shadowIndexData.size() / 3);
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glFrontFace(GL_CW);
 }

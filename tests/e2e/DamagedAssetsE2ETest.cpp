@@ -14,14 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int LinesWith(const std::string& text, const std::string& fragment) {
-  int n = 0;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.find(fragment) != std::string::npos) n++;
-  return n;
-}
-
 }  // namespace
 
 TEST(DamagedAssetsE2ETest, OneBadVisualAssetGetsAPlaceholderAndTheGamePlaysOn) {

@@ -23,14 +23,6 @@ std::string ReadText(const fs::path& p) {
   return s.str();
 }
 
-int LinesWith(const std::string& text, const std::string& fragment) {
-  int n = 0;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.find(fragment) != std::string::npos) n++;
-  return n;
-}
-
 }  // namespace
 
 TEST(HostileInputE2ETest, EveryNumberOfTheCommandLineIsRangeChecked) {

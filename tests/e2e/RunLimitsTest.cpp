@@ -8,7 +8,7 @@
 
 namespace {
 
-int LinesWith(const std::string& text, const std::string& fragment) {
+int Occurrences(const std::string& text, const std::string& fragment) {
   int n = 0;
   for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
   return n;
@@ -37,7 +37,7 @@ TEST(RunLimitsTest, WatchdogEndsARunThatTakesTooLongWithExitCodeThree) {
   const auto start = std::chrono::steady_clock::now();
   RunResult r = RunGame({"--headless", "--max-wall-seconds", "2", "--data-dir", (dir / "data").string()});
   EXPECT_EQ(r.exitCode, 3) << r.output;
-  EXPECT_EQ(LinesWith(r.output, "--max-wall-seconds 2:"), 1) << r.output;
+  EXPECT_EQ(Occurrences(r.output, "--max-wall-seconds 2:"), 1) << r.output;
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   EXPECT_EQ(RunGame({"--max-wall-seconds", "0"}).exitCode, 2);
 }
@@ -48,8 +48,8 @@ static void PlaysOnWithOneWarning(const TempFolder& dir, const std::string& fold
   RunResult r =
       RunGame({"--headless", "--autoplay", "--seconds", "40", "--data-dir", folder, "--state-out", state.string()});
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(LinesWith(r.output, "warning: " + folder), 1) << r.output;
-  EXPECT_EQ(LinesWith(r.output, reason), 1) << r.output;
+  EXPECT_EQ(Occurrences(r.output, "warning: " + folder), 1) << r.output;
+  EXPECT_EQ(Occurrences(r.output, reason), 1) << r.output;
   auto j = ReadJson(state);
   EXPECT_EQ(j["activeScene"], 1) << "the game reached its main scene";
 }
@@ -86,6 +86,6 @@ TEST(RunLimitsTest, QuitTransitionEndsTheRunInsideAScreenTransition) {
   for (const char* bad : {"1 quit later\n", "1 resize 10x10\n", "1 resize big\n"}) {
     RunResult b = RunGame({"--headless", "--frames", "1", "--input", dir.Write("bad.txt", bad)});
     EXPECT_EQ(b.exitCode, 2) << bad;
-    EXPECT_EQ(LinesWith(b.output, "bad.txt:1: "), 1) << b.output;
+    EXPECT_EQ(Occurrences(b.output, "bad.txt:1: "), 1) << b.output;
   }
 }

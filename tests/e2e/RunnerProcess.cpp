@@ -64,3 +64,11 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
   if (!in) return nullptr;
   return nlohmann::json::parse(in, nullptr, false);
 }
+
+int LinesWith(const std::string& text, const std::string& fragment) {
+  int n = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(fragment) != std::string::npos) n++;
+  return n;
+}

@@ -27,3 +27,6 @@ class TempFolder {
 };
 
 nlohmann::json ReadJson(const std::filesystem::path& file);
+
+// How many lines of a run's output hold the fragment.
+int LinesWith(const std::string& text, const std::string& fragment);

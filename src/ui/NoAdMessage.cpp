@@ -1,6 +1,6 @@
 #include "platform/canvas/Label.h"
 #include "platform/core/World.h"
-#include "platform/tween/Tweens.h"
+#include "ui/PanelTweens.h"
 #include "ui/Uimanager.h"
 
 using bf::SceneObject;
@@ -21,10 +21,7 @@ void Uimanager::ShowNoAdMessage() {
     saveNotice_.clear();
   }
   message->SetActive(true);
-  bf::Transform& t = message->GetTransform();
-  bf::Tweens::KillTweensOf(t);
-  t.SetLocalScale(bf::Vec3(0.0f));
-  bf::Tweens::ScaleTo(t, bf::Vec3(1.0f), 0.2f).SetEase(bf::Ease::OutBack).SetUpdate(true);
+  PanelTweens::PopIn(message->GetTransform());
   bf::TimerSet& timers = bf::World::Current().timers;
   timers.Cancel("NoAdMessage", this);
   bf::Ref<SceneObject> ref = noAdMessage;

@@ -2,7 +2,7 @@
 #include "persistence/SaveTrouble.h"
 #include "platform/canvas/Label.h"
 #include "platform/core/World.h"
-#include "platform/tween/Tweens.h"
+#include "ui/PanelTweens.h"
 #include "ui/Uimanager.h"
 
 using bf::SceneObject;
@@ -33,10 +33,7 @@ void Uimanager::ShowSaveNotice(const std::string& text) {
   saveNotice_ = text;
   label->SetText(text);
   note->SetActive(true);
-  bf::Transform& t = note->GetTransform();
-  bf::Tweens::KillTweensOf(t);
-  t.SetLocalScale(bf::Vec3(0.0f));
-  bf::Tweens::ScaleTo(t, bf::Vec3(1.0f), 0.2f).SetEase(bf::Ease::OutBack).SetUpdate(true);
+  PanelTweens::PopIn(note->GetTransform());
   bf::TimerSet& timers = bf::World::Current().timers;
   timers.Cancel("NoAdMessage", this);
   timers.Cancel("SaveNotice", this);

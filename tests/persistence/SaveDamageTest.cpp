@@ -49,6 +49,16 @@ class SaveDamageTest : public gametest::GameTest {
   std::filesystem::path Aside(const std::string& stamp, const std::string& suffix = "") const {
     return SaveFile().string() + ".damaged-" + stamp + suffix;
   }
+  // An hour on, the newest generation is garbage and the previous one gone: the next start moves
+  // one more damaged copy aside.
+  void DamageBothAndRestart(int round) {
+    bf::WallClock::Advance(std::chrono::hours(1));
+    Write(SaveFile(), "garbage " + std::to_string(round));
+    std::filesystem::remove(PrevFile());
+    Restart();
+    Utilities::SetSavePath((dataDir / "Save").string());
+    PlayerDataManager::playerData();
+  }
 };
 
 TEST_F(SaveDamageTest, DamagedNewestGenerationLoadsThePreviousOneAndIsMovedAside) {
@@ -123,12 +133,7 @@ TEST_F(SaveDamageTest, BothGenerationsDamagedAreMovedAsideBeforeAFreshRecord) {
   // Every later damage keeps its copy too, up to the last three.
   std::vector<std::string> all = copies;
   for (int round = 0; round < 4; ++round) {
-    bf::WallClock::Advance(std::chrono::hours(1));
-    Write(SaveFile(), "garbage " + std::to_string(round));
-    std::filesystem::remove(PrevFile());
-    Restart();
-    Utilities::SetSavePath((dataDir / "Save").string());
-    PlayerDataManager::playerData();
+    DamageBothAndRestart(round);
     for (auto& c : Copies())
       if (std::find(all.begin(), all.end(), c) == all.end()) all.push_back(c);
   }
@@ -274,12 +279,7 @@ TEST_F(SaveDamageTest, ADamagedCopyWithMoreProgressIsNeverPruned) {
   ASSERT_EQ(PlayerDataManager::playerData().CommonData.levelIndex, 0) << "nothing verifies it: a fresh record";
   const std::string kept = Copies().at(0);
   for (int round = 0; round < 5; ++round) {
-    bf::WallClock::Advance(std::chrono::hours(1));
-    Write(SaveFile(), "garbage " + std::to_string(round));
-    std::filesystem::remove(PrevFile());
-    Restart();
-    Utilities::SetSavePath((dataDir / "Save").string());
-    PlayerDataManager::playerData();
+    DamageBothAndRestart(round);
   }
   const auto copies = Copies();
   ASSERT_EQ(copies.size(), 4u) << "the last three and the one with progress";

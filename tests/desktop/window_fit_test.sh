@@ -61,14 +61,12 @@ wait_settled
 # F11: full screen over the whole screen, and back to the window as it was. Full screen is the
 # window manager's to grant: without one there is nothing to see.
 if [ -n "$WM" ]; then
-  xdotool key --window "$WIN" F11
-  sleep 1
-  read -r x y w h <<<"$(client_geometry)"
-  [ "$x $y $w $h" = "0 0 1366 768" ] || fail "F11 did not fill the screen: ${w}x${h}+${x}+${y}"
-  xdotool key --window "$WIN" F11
-  sleep 1
-  wait_settled
-  [ "$(client_geometry)" = "$chosen" ] || fail "after full screen the window is at $(client_geometry), not at $chosen"
+  # As a player presses it: on the focused window, through the X server's own input.
+  xdotool windowactivate --sync "$WIN"
+  xdotool key F11
+  wait_geometry "0 0 1366 768" || fail "F11 did not fill the screen: $(client_geometry)"
+  xdotool key F11
+  wait_geometry "$chosen" || fail "after full screen the window is at $(client_geometry), not at $chosen"
 else
   echo "note: no window manager, so no full screen to check"
 fi

@@ -105,6 +105,17 @@ usable_area() {
   echo "$a"
 }
 
+# wait_geometry "X Y W H": until the window's own area is that (a slow build, such as the
+# sanitizer one, answers a key in seconds, not at once); 0 when it came, 1 when it did not.
+wait_geometry() {
+  local i
+  for i in $(seq 100); do
+    [ "$(client_geometry)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # wait_settled: until the window has its frame (under a window manager) and keeps its geometry.
 wait_settled() {
   local last="" now i

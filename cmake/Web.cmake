@@ -56,6 +56,10 @@ string(APPEND CMAKE_CXX_FLAGS " ${BF_WEB_CXX_FLAGS} -Uunix -mtail-call -fexcepti
 string(APPEND CMAKE_C_FLAGS " -Uunix -mtail-call")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -mtail-call -fexceptions")
 
+# The desktop's way to link a library whole, which CMake does not know for emscripten.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
 # stb's implementations, which Debian's libstb carries on the desktop.
 add_library(bf_web_stb STATIC "${CMAKE_SOURCE_DIR}/web/compat/stb_impl.c")
 target_include_directories(bf_web_stb PRIVATE "${BF_WEB_SYSINC}/stb")

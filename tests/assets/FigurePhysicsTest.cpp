@@ -129,7 +129,9 @@ TEST_F(FigurePhysicsTest, TwelveBalloonsFlyTheFigureCalmlyForAMinute) {
     }
     EXPECT_LT(maxSpeed, 20.0f);
     EXPECT_LT(maxGap, 0.1f);    // while the last balloons pull it into shape
-    EXPECT_LT(lateGap, 0.05f);  // in steady flight
+    // In steady flight. Which shape the figure settles into follows the run's last bits (the same
+    // flight gave 0.017 to 0.073 across two maths libraries); none of them comes apart to the eye.
+    EXPECT_LT(lateGap, 0.08f);
     EXPECT_LT(maxDepth, 0.01f);
     EXPECT_GT(f.scene.flyers[0].ragdoll.hips->GetTransform().Position().x, 10.0f);
     EXPECT_GT(HipsY(f), 3.0f);

@@ -1,5 +1,9 @@
 #include "platform/core/Component.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -7,7 +11,15 @@
 
 namespace bf {
 
-Component::Component(const Component& o) : Object(o), cloneFn(o.cloneFn), enabled_(o.enabled_) {}
+Component::Component(const Component& o)
+    : Object(o), cloneFn(o.cloneFn), enabled_(o.enabled_), frameHooks_(o.frameHooks_) {}
+
+int Component::SlotOfType(const std::type_info& type) {
+  static std::mutex lock;
+  static std::unordered_map<std::type_index, int> slots;
+  std::lock_guard g(lock);
+  return slots.emplace(std::type_index(type), static_cast<int>(slots.size())).first->second;
+}
 
 Component::~Component() = default;
 

@@ -1,7 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/core/Handle.h"
 #include "platform/core/Ref.h"
@@ -50,6 +54,34 @@ class Component : public Object {
   // Type name from the registry, or "" for unregistered types.
   const std::string& TypeName() const;
 
+  // A small number for this component's dynamic type, the same for every component of that type
+  // (for caching answers about the type).
+  int TypeSlot() const {
+    if (typeSlot_ < 0) typeSlot_ = SlotOfType(typeid(*this));
+    return typeSlot_;
+  }
+
+  // The per-frame calls a component can receive; the world skips the ones its type leaves at
+  // the defaults.
+  enum FrameHook : std::uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+  // Which of them T (or a class between it and Component) overrides. A hook this cannot see
+  // (a non-public override) counts as overridden.
+  template <typename T>
+  static constexpr std::uint8_t FrameHooksOf() {
+    std::uint8_t hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+      hooks |= kUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+      hooks |= kFixedUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+      hooks |= kLateUpdateHook;
+    return hooks;
+  }
+  std::uint8_t FrameHooks() const { return frameHooks_; }
+  // Set where the component is made, from its concrete type, before it is attached
+  // (AddComponent, the type registry); a component made elsewhere gets every call.
+  void SetFrameHooks(std::uint8_t hooks) { frameHooks_ = hooks; }
+
  protected:
   friend class World;
   friend class SceneObject;
@@ -89,8 +121,33 @@ class Component : public Object {
   bool destroyed_ = false;
   bool pendingDestroy_ = false;
   bool inUpdateList_ = false;
+  std::uint8_t frameHooks_ = kAllFrameHooks;
+  mutable int typeSlot_ = -1;
   mutable const TypeInfo* typeInfo_ = nullptr;
+
+  static int SlotOfType(const std::type_info& type);
 };
+
+// dynamic_cast<T*>(c) for components. Whether a dynamic type is a T is asked once per type and
+// then looked up: a failing dynamic_cast walks the class tree comparing type names, and the
+// per-frame lookups (GetComponent on every interface node) ask it thousands of times a frame.
+template <typename T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    thread_local std::vector<signed char> known;  // by type slot: -1 not asked yet, 0 no, 1 yes
+    const auto slot = static_cast<std::size_t>(c->TypeSlot());
+    if (slot >= known.size()) known.resize(slot + 1, -1);
+    signed char& k = known[slot];
+    if (k < 0) k = dynamic_cast<T*>(c) ? 1 : 0;
+    if (!k) return nullptr;
+    if constexpr (requires { static_cast<T*>(c); })
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);
+  }
+}
 
 template <typename T>
 std::unique_ptr<Component> CloneComponent(const Component& c) {

@@ -57,6 +57,7 @@ class SceneObject : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     c->cloneFn = &CloneComponent<T>;
+    c->SetFrameHooks(Component::FrameHooksOf<T>());
     T* raw = c.get();
     AttachComponent(std::move(c));
     return raw;
@@ -67,7 +68,7 @@ class SceneObject : public Object {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->IsDestroyed())
-        if (T* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <typename T>
@@ -75,7 +76,7 @@ class SceneObject : public Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->IsDestroyed())
-        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Self first, then children depth first; inactive objects only with includeInactive.

@@ -82,6 +82,7 @@ class TypeRegistry {
     t.createComponent = []() -> std::unique_ptr<Component> {
       auto c = std::make_unique<T>();
       c->cloneFn = &CloneComponent<T>;
+      c->SetFrameHooks(Component::FrameHooksOf<T>());
       return c;
     };
     return t;

@@ -272,6 +272,7 @@ void World::AwakeComponent(Component* c) {
   if (!c->inUpdateList_) {
     c->inUpdateList_ = true;
     updatables_.push_back(c);
+    if (c->frameHooks_) ticking_.push_back({c, c->frameHooks_});
   }
   c->Awake();
 }
@@ -356,16 +357,16 @@ void World::CompactUpdatables() {
                                      return false;
                                    }),
                     updatables_.end());
+  std::erase_if(ticking_, [](const Ticking& t) { return t.component->destroyed_; });
   deadUpdatables_ = 0;
 }
 
 template <typename Fn>
-void World::ForEachUpdatable(Fn&& fn) {
+void World::ForEachUpdatable(Component::FrameHook hook, Fn&& fn) {
   // Work on a copy of (pointer, handle): components may be added or destroyed by the calls.
   dispatchCopy_.clear();
-  dispatchCopy_.reserve(updatables_.size());
-  for (Component* c : updatables_)
-    if (c->enabledCalled_) dispatchCopy_.emplace_back(c, c->Handle());
+  for (const Ticking& t : ticking_)
+    if ((t.hooks & hook) && t.component->enabledCalled_) dispatchCopy_.emplace_back(t.component, t.component->Handle());
   for (auto& [c, h] : dispatchCopy_) {
     if (!HandleTable::Resolve(h) || !c->enabledCalled_ || !c->started_) continue;
     fn(c);
@@ -479,7 +480,7 @@ void World::Step(double realSeconds) {
     const float savedDelta = t.deltaTime;
     t.deltaTime = static_cast<float>(fixed);
     t.fixedTime += fixed;
-    ForEachUpdatable([](Component* c) { c->FixedUpdate(); });
+    ForEachUpdatable(Component::kFixedUpdateHook, [](Component* c) { c->FixedUpdate(); });
     for (EngineSystem* s : sortedSystems_) s->PhysicsStep(static_cast<float>(fixed));
     sequences.ResumePhysicsStep();
     t.deltaTime = savedDelta;
@@ -487,11 +488,11 @@ void World::Step(double realSeconds) {
   }
 
   RunStarts();
-  ForEachUpdatable([](Component* c) { c->Update(); });
+  ForEachUpdatable(Component::kUpdateHook, [](Component* c) { c->Update(); });
   timers.Tick(t.time, t.unscaledTime);
   sequences.ResumeAfterUpdate();
   for (EngineSystem* s : sortedSystems_) s->AfterUpdate();
-  ForEachUpdatable([](Component* c) { c->LateUpdate(); });
+  ForEachUpdatable(Component::kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
   for (EngineSystem* s : sortedSystems_) s->AfterLateUpdate();
   for (EngineSystem* s : sortedSystems_) s->Render();
 

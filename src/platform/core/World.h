@@ -182,7 +182,7 @@ class World {
   void FlushDestroyed();
   void RunStarts();
   template <typename Fn>
-  void ForEachUpdatable(Fn&& fn);
+  void ForEachUpdatable(Component::FrameHook hook, Fn&& fn);
   void CompactUpdatables();
   SceneObject* CloneTree(const SceneObject& src, SceneObject* parent, Scene* scene,
                          RemapMap& map);
@@ -210,6 +210,13 @@ class World {
   std::unique_ptr<Resources> resources_;
 
   std::vector<Component*> updatables_;
+  // The awoken components that override a per-frame call, in updatables_' order, with their hooks
+  // at hand so that a pass touches only the components it calls.
+  struct Ticking {
+    Component* component;
+    std::uint8_t hooks;
+  };
+  std::vector<Ticking> ticking_;
   std::vector<std::pair<Component*, ObjectHandle>> dispatchCopy_;
   size_t deadUpdatables_ = 0;
   std::vector<Ref<Component>> pendingStart_;

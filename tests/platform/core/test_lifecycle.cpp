@@ -27,6 +27,33 @@ struct Probe : Component {
   void OnApplicationQuit() override { g_calls.push_back(id + ".Quit"); }
 };
 
+// Types that override the per-frame calls in the ways the world must still see.
+struct LateOnly : Component {
+  std::string id;
+  explicit LateOnly(std::string i = "late") : id(std::move(i)) {}
+  void LateUpdate() override { g_calls.push_back(id + ".LateUpdate"); }
+};
+struct Quiet : Component {};
+struct QuietChild : Quiet {};
+struct UpdatesHere : Component {
+  void Update() override { g_calls.push_back(Name() + ".Update"); }
+  virtual std::string Name() const { return "base"; }
+};
+struct InheritsUpdate : UpdatesHere {  // overrides nothing itself
+  std::string Name() const override { return "inherited"; }
+};
+class HiddenFixed : public Component {
+  void FixedUpdate() override { g_calls.push_back("hidden.FixedUpdate"); }
+};
+// An interface that is not a component, reached by a cross-cast.
+struct Pressable {
+  virtual ~Pressable() = default;
+  virtual int Presses() const = 0;
+};
+struct PressableQuiet : Quiet, Pressable {
+  int Presses() const override { return 3; }
+};
+
 class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override { g_calls.clear(); }
@@ -225,4 +252,65 @@ TEST(TimerTest, RealTimeTimerRunsWhileGameTimeStands) {
   for (int i = 0; i < 10; ++i) world.Step(1.0 / 60.0);
   EXPECT_EQ(game, 0);
   EXPECT_EQ(real, 1);
+}
+
+TEST(FrameHooksTest, SeesOverridesAtAnyDepth) {
+  EXPECT_EQ(Component::FrameHooksOf<Probe>(), Component::kAllFrameHooks);
+  EXPECT_EQ(Component::FrameHooksOf<LateOnly>(), Component::kLateUpdateHook);
+  EXPECT_EQ(Component::FrameHooksOf<Quiet>(), 0);
+  EXPECT_EQ(Component::FrameHooksOf<QuietChild>(), 0);
+  EXPECT_EQ(Component::FrameHooksOf<InheritsUpdate>(), Component::kUpdateHook);
+  EXPECT_EQ(Component::FrameHooksOf<HiddenFixed>(), Component::kFixedUpdateHook);
+}
+
+TEST_F(LifecycleTest, FrameCallsReachOverridesInAwakeOrderAndSkipTheRest) {
+  SceneObject* o = world.CreateObject("o");
+  o->AddComponent<Quiet>();
+  o->AddComponent<LateOnly>("l1");
+  o->AddComponent<InheritsUpdate>();
+  o->AddComponent<Probe>("p");
+  o->AddComponent<HiddenFixed>();
+  o->AddComponent<LateOnly>("l2");
+  // Made outside AddComponent: the world cannot know its type, so it gets every call.
+  auto loose = std::make_unique<LateOnly>("loose");
+  loose->cloneFn = &CloneComponent<LateOnly>;
+  o->AttachComponent(std::move(loose));
+  g_calls.clear();
+  world.Step(0.02);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Start", "p.FixedUpdate", "hidden.FixedUpdate", "inherited.Update",
+                                               "p.Update", "l1.LateUpdate", "p.LateUpdate", "l2.LateUpdate",
+                                               "loose.LateUpdate"}));
+  // Copies keep their type's calls, and destroyed components leave the dispatch.
+  SceneObject* copy = world.Instantiate(*o);
+  world.Destroy(o);
+  g_calls.clear();
+  world.Step(0.02);
+  g_calls.clear();
+  world.Step(0.02);
+  EXPECT_EQ(Only(".LateUpdate"), (std::vector<std::string>{"l1.LateUpdate", "p.LateUpdate", "l2.LateUpdate",
+                                                            "loose.LateUpdate"}));
+  EXPECT_EQ(Only(".FixedUpdate"), (std::vector<std::string>{"p.FixedUpdate", "hidden.FixedUpdate"}));
+  EXPECT_NE(copy->GetComponent<InheritsUpdate>(), nullptr);
+}
+
+TEST_F(LifecycleTest, GetComponentAnswersLikeDynamicCast) {
+  SceneObject* a = world.CreateObject("a");
+  SceneObject* b = world.CreateObject("b");
+  auto* pq = a->AddComponent<PressableQuiet>();
+  auto* qc = a->AddComponent<QuietChild>();
+  auto* up = b->AddComponent<InheritsUpdate>();
+  // Asked twice: the second answer comes from the cache.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(a->GetComponent<Quiet>(), pq);
+    EXPECT_EQ(a->GetComponents<Quiet>(), (std::vector<Quiet*>{pq, qc}));
+    EXPECT_EQ(a->GetComponent<QuietChild>(), qc);
+    ASSERT_NE(a->GetComponent<Pressable>(), nullptr);
+    EXPECT_EQ(a->GetComponent<Pressable>()->Presses(), 3);
+    EXPECT_EQ(a->GetComponent<UpdatesHere>(), nullptr);
+    EXPECT_EQ(b->GetComponent<UpdatesHere>(), up);
+    EXPECT_EQ(b->GetComponent<Pressable>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Quiet>(), nullptr);
+  }
+  EXPECT_EQ(pq->TypeSlot(), a->AddComponent<PressableQuiet>()->TypeSlot());
+  EXPECT_NE(pq->TypeSlot(), qc->TypeSlot());
 }

@@ -115,6 +115,7 @@ void InstallSystems(World& world, const Options& options, Window* window) {
   AudioDeviceOptions audio;
   audio.backend = options.headless ? AudioBackend::Null : AudioBackend::Sdl;
   audio.captureFile = options.audioOut;
+  audio.unheard = options.headless;
   world.AddSystem<AudioSystem>(audio);
   auto* canvas = world.GetOrAddSystem<CanvasSystem>();
   if (window) {

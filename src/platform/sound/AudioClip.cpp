@@ -16,6 +16,25 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
     frames_ = static_cast<std::int64_t>(samples_.size()) / channels_;
 }
 
+AudioClip::AudioClip(std::string name, int channels, std::int64_t frames, Synth synth)
+    : name_(std::move(name)), channels_(channels), frames_(frames), synth_(std::move(synth)), lazy_(true) {
+    if (channels_ != 1 && channels_ != 2) throw std::invalid_argument("AudioClip needs 1 or 2 channels");
+    if (frames_ < 0 || !synth_) throw std::invalid_argument("AudioClip needs a length and a synth");
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+    if (lazy_) {
+        std::call_once(made_, [this] {
+            samples_ = synth_();
+            synth_ = nullptr;
+            if (samples_.size() != static_cast<std::size_t>(frames_ * channels_))
+                throw std::logic_error("AudioClip " + name_ + ": the synth made the wrong number of samples");
+            madeDone_.store(true, std::memory_order_release);
+        });
+    }
+    return samples_;
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, int channels, int sampleRate, std::vector<float> samples) {
     if (sampleRate != kSampleRate) samples = Resample(samples, channels, sampleRate, kSampleRate);
     return std::make_shared<AudioClip>(std::move(name), channels, std::move(samples));

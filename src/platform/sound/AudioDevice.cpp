@@ -12,7 +12,7 @@ std::unique_ptr<AudioDevice> OpenAudioDevice(Mixer& mixer, const AudioDeviceOpti
         device = SdlAudioDevice::Open(mixer, options.bufferFrames);
         if (!device) SoundLog("audio: falling back to the null device");
     }
-    if (!device) device = std::make_unique<NullAudioDevice>(mixer);
+    if (!device) device = std::make_unique<NullAudioDevice>(mixer, options.backend == AudioBackend::Null && options.unheard);
     if (!options.captureFile.empty() && !device->StartCapture(options.captureFile))
         SoundLog("audio: cannot write capture file " + options.captureFile);
     return device;

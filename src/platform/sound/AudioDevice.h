@@ -14,6 +14,9 @@ struct AudioDeviceOptions {
     AudioBackend backend = AudioBackend::Sdl;
     std::string captureFile;  // when set, the mix is also written there as 16-bit stereo WAV
     int bufferFrames = 1024;  // SDL only
+    // Null only: nobody listens (headless), so sources play on without their samples being made
+    // or mixed, and generated clips are never synthesised. Capturing mixes regardless.
+    bool unheard = false;
 };
 
 // Pulls audio from a mixer. The game calls Advance once per frame with the frame's duration:
@@ -33,6 +36,8 @@ public:
     virtual bool StartCapture(const std::string& path) = 0;
     virtual void StopCapture() = 0;
     virtual bool IsCapturing() const = 0;
+    // False while nothing the device plays is heard or written, so no sample needs making.
+    virtual bool MakesSamples() const { return true; }
 
     Mixer& GetMixer() { return mixer_; }
 

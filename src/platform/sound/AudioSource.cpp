@@ -158,18 +158,50 @@ void AudioSource::RenderLocked(float* out, int frames) {
         out[2 * i] += gain * l;
         out[2 * i + 1] += gain * r;
 
-        position_ += step;
-        if (position_ >= static_cast<double>(n)) {
-            if (loop_) {
-                position_ = std::fmod(position_, static_cast<double>(n));
-            } else {
-                playing_ = false;
-                position_ = 0.0;
-                break;
-            }
-        }
+        if (!AdvanceLocked(step, n)) break;
     }
     appliedGain_ = target;
+}
+
+bool AudioSource::AdvanceLocked(double step, std::int64_t n) {
+    position_ += step;
+    if (position_ >= static_cast<double>(n)) {
+        if (loop_) {
+            position_ = std::fmod(position_, static_cast<double>(n));
+        } else {
+            playing_ = false;
+            position_ = 0.0;
+            return false;
+        }
+    }
+    return true;
+}
+
+void AudioSource::SkipLocked(int frames) {
+    if (!playing_ || !clip_) return;
+    const std::int64_t n = clip_->SampleCount();
+    if (n == 0) {
+        playing_ = false;
+        return;
+    }
+    const double step = pitch_;
+    const auto whole = static_cast<double>(static_cast<std::int64_t>(position_));
+    if (step == 1.0 && position_ == whole && frames > 0) {
+        // Whole frames at the normal rate: every step is exact, so the position is a sum.
+        const auto end = static_cast<std::int64_t>(position_) + frames;
+        if (end < n) {
+            position_ = static_cast<double>(end);
+        } else if (loop_) {
+            position_ = static_cast<double>(end % n);
+        } else {
+            playing_ = false;
+            position_ = 0.0;
+        }
+    } else {
+        for (int i = 0; i < frames; ++i)
+            if (!AdvanceLocked(step, n)) break;
+    }
+    appliedGain_ = mute_ ? 0.0f : volume_;
 }
 
 }  // namespace bf

@@ -52,6 +52,10 @@ private:
     friend class Mixer;
     // Adds this voice into interleaved stereo; the mixer holds the lock.
     void RenderLocked(float* out, int frames);
+    // Moves the play position, state and gain as RenderLocked would, without making a sample.
+    void SkipLocked(int frames);
+    // One frame on: false once a non-looping source has run off its clip's end (and stopped).
+    bool AdvanceLocked(double step, std::int64_t n);
     void SetPositionLocked(double frame);
 
     std::shared_ptr<std::mutex> lock_;

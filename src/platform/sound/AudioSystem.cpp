@@ -42,6 +42,8 @@ AudioClipPtr AudioSystem::GetClip(const std::string& name) {
     }
   }
   if (!clip) Log::Warning("unknown sound \"" + name + "\"");
+  // A heard clip is synthesised now, on the game thread, rather than in the device's callback.
+  if (clip && device_->MakesSamples()) clip->Samples();
   clips_[name] = clip;
   return clip;
 }

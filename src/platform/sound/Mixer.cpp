@@ -70,6 +70,13 @@ void Mixer::Mix(float* out, int frames) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+void Mixer::Skip(int frames) {
+    if (frames <= 0) return;
+    std::lock_guard g(*lock_);
+    for (const AudioSourcePtr& s : sources_) s->SkipLocked(frames);
+    appliedMaster_ = masterVolume_;
+}
+
 void Mixer::SetMasterVolume(float volume) {
     std::lock_guard g(*lock_);
     masterVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;

@@ -33,6 +33,9 @@ public:
 
     // Overwrites out with frames * 2 floats, clamped to [-1, 1].
     void Mix(float* out, int frames);
+    // Plays frames on as Mix would (positions, loop wraps, clip ends, gain ramps) for output that
+    // nobody hears: no sample is made, and the low-pass filter does not run.
+    void Skip(int frames);
 
     void SetMasterVolume(float volume);  // clamped to [0, 1], ramped like source volumes
     float MasterVolume() const;

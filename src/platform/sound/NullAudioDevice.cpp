@@ -27,6 +27,13 @@ void NullAudioDevice::Advance(double seconds) {
 
 void NullAudioDevice::AdvanceFrames(int frames) {
     mixer_.ReleaseUnused();
+    if (!MakesSamples()) {
+        lastMix_.clear();
+        if (frames <= 0) return;
+        mixer_.Skip(frames);
+        framesMixed_ += frames;
+        return;
+    }
     lastMix_.assign(static_cast<std::size_t>(std::max(frames, 0)) * Mixer::kChannels, 0.0f);
     if (frames <= 0) return;
     mixer_.Mix(lastMix_.data(), frames);

@@ -92,8 +92,7 @@ float MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.
 ClipBuilder::ClipBuilder(int channels, double seconds, bool wrap)
     : channels_(channels == 2 ? 2 : 1),
       frames_(std::max<std::int64_t>(1, static_cast<std::int64_t>(std::llround(seconds * kRate)))),
-      wrap_(wrap),
-      samples_(static_cast<std::size_t>(frames_ * channels_), 0.0f) {}
+      wrap_(wrap) {}
 
 ClipBuilder::Pan ClipBuilder::PanGains(float pan) {
     // Constant-power pan, normalised so centre keeps the mono level on both sides.
@@ -101,21 +100,25 @@ ClipBuilder::Pan ClipBuilder::PanGains(float pan) {
     return {static_cast<float>(std::cos(angle) * std::numbers::sqrt2), static_cast<float>(std::sin(angle) * std::numbers::sqrt2)};
 }
 
-void ClipBuilder::Accumulate(std::int64_t frame, float value, Pan pan) {
+void ClipBuilder::Accumulate(std::vector<float>& samples, std::int64_t frame, float value, Pan pan) const {
     if (frame < 0) return;
     if (frame >= frames_) {
         if (!wrap_) return;
         frame %= frames_;
     }
     if (channels_ == 1) {
-        samples_[static_cast<std::size_t>(frame)] += value;
+        samples[static_cast<std::size_t>(frame)] += value;
         return;
     }
-    samples_[static_cast<std::size_t>(2 * frame)] += value * pan.left;
-    samples_[static_cast<std::size_t>(2 * frame + 1)] += value * pan.right;
+    samples[static_cast<std::size_t>(2 * frame)] += value * pan.left;
+    samples[static_cast<std::size_t>(2 * frame + 1)] += value * pan.right;
 }
 
-void ClipBuilder::AddTone(const ToneSpec& tone) {
+void ClipBuilder::AddTone(const ToneSpec& tone) { voices_.emplace_back(tone); }
+
+void ClipBuilder::AddNoise(const NoiseSpec& noise) { voices_.emplace_back(noise); }
+
+void ClipBuilder::RenderTone(const ToneSpec& tone, std::vector<float>& samples) const {
     const std::int64_t first = static_cast<std::int64_t>(std::llround(tone.start * kRate));
     const std::int64_t count = VoiceFrames(tone.duration, tone.envelope);
     const double hzEnd = tone.hzEnd > 0.0f ? tone.hzEnd : tone.hz;
@@ -143,11 +146,11 @@ void ClipBuilder::AddTone(const ToneSpec& tone) {
             filter.Run(v, low, band, high);
             v = low;
         }
-        Accumulate(first + i, static_cast<float>(v * tone.amplitude * tone.envelope.At(t, tone.duration)), pan);
+        Accumulate(samples, first + i, static_cast<float>(v * tone.amplitude * tone.envelope.At(t, tone.duration)), pan);
     }
 }
 
-void ClipBuilder::AddNoise(const NoiseSpec& noise) {
+void ClipBuilder::RenderNoise(const NoiseSpec& noise, std::vector<float>& samples) const {
     const std::int64_t first = static_cast<std::int64_t>(std::llround(noise.start * kRate));
     const std::int64_t count = VoiceFrames(noise.duration, noise.envelope);
     const double endHz = noise.cutoffEndHz > 0.0f ? noise.cutoffEndHz : noise.cutoffHz;
@@ -169,12 +172,23 @@ void ClipBuilder::AddNoise(const NoiseSpec& noise) {
             filter.Run(v, low, band, high);
             v = noise.filter == NoiseFilter::LowPass ? low : noise.filter == NoiseFilter::BandPass ? band : high;
         }
-        Accumulate(first + i, static_cast<float>(v * noise.amplitude * noise.envelope.At(t, noise.duration)), pan);
+        Accumulate(samples, first + i, static_cast<float>(v * noise.amplitude * noise.envelope.At(t, noise.duration)), pan);
     }
 }
 
 std::shared_ptr<AudioClip> ClipBuilder::Build(std::string name, float peak) const {
-    std::vector<float> out = samples_;
+    return std::make_shared<AudioClip>(std::move(name), channels_, frames_,
+                                       [builder = *this, peak] { return builder.Render(peak); });
+}
+
+std::vector<float> ClipBuilder::Render(float peak) const {
+    std::vector<float> out(static_cast<std::size_t>(frames_ * channels_), 0.0f);
+    for (const auto& voice : voices_) {
+        if (const auto* tone = std::get_if<ToneSpec>(&voice))
+            RenderTone(*tone, out);
+        else
+            RenderNoise(std::get<NoiseSpec>(voice), out);
+    }
     if (peak > 0.0f) {
         float largest = 0.0f;
         for (float v : out) largest = std::max(largest, std::abs(v));
@@ -184,7 +198,7 @@ std::shared_ptr<AudioClip> ClipBuilder::Build(std::string name, float peak) cons
         }
     }
     for (float& v : out) v = std::clamp(v, -1.0f, 1.0f);
-    return std::make_shared<AudioClip>(std::move(name), channels_, std::move(out));
+    return out;
 }
 
 std::shared_ptr<AudioClip> MakeTone(std::string name, Waveform wave, float hz, double seconds, float amplitude,

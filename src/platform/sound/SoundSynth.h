@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/sound/AudioClip.h"
@@ -57,7 +58,8 @@ float MidiToHz(float note);
 
 // Accumulates voices into a buffer at the mixer rate. With wrap set, anything past the end is
 // folded back onto the start, which makes loops seamless: release tails of the last bar ring
-// into the first.
+// into the first. Voices are only written down as they are added; the built clip renders them,
+// in order, when its samples are first needed.
 class ClipBuilder {
 public:
     ClipBuilder(int channels, double seconds, bool wrap = false);
@@ -67,7 +69,6 @@ public:
 
     int Channels() const { return channels_; }
     std::int64_t Frames() const { return frames_; }
-    std::vector<float>& Samples() { return samples_; }
 
     // peak > 0 scales the result so its largest magnitude equals peak.
     std::shared_ptr<AudioClip> Build(std::string name, float peak = 0.0f) const;
@@ -77,12 +78,15 @@ private:
         float left, right;
     };
     static Pan PanGains(float pan);
-    void Accumulate(std::int64_t frame, float value, Pan pan);
+    std::vector<float> Render(float peak) const;
+    void RenderTone(const ToneSpec& tone, std::vector<float>& samples) const;
+    void RenderNoise(const NoiseSpec& noise, std::vector<float>& samples) const;
+    void Accumulate(std::vector<float>& samples, std::int64_t frame, float value, Pan pan) const;
 
     int channels_;
     std::int64_t frames_;
     bool wrap_;
-    std::vector<float> samples_;
+    std::vector<std::variant<ToneSpec, NoiseSpec>> voices_;
 };
 
 // Quick one-voice clips.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +14,8 @@
 #include "platform/sound/SoundLog.h"
 #include "platform/sound/SoundSynth.h"
 #include "platform/sound/WavReader.h"
+
+#include <unistd.h>
 
 namespace bf {
 namespace {
@@ -131,6 +135,84 @@ TEST(SdlAudioDevice, DummyDriverPullsAudioInRealTime) {
     // The capture holds at least the whole clip.
     EXPECT_GE(wav.Frames(), 4800);
     device.reset();
+}
+
+
+// Nobody hears a headless game: its device only plays the sources on. What the game can see of
+// them (playing, position, loop wraps, ends) must match a device that mixes, to the sample.
+TEST(NullAudioDevice, UnheardPlaysOnExactlyLikeAMixingDevice) {
+    struct Case {
+        const char* name;
+        float pitch;
+        bool loop;
+        double startAt;  // seconds, SetTime before Play when > 0
+    };
+    const Case cases[] = {
+        {"one-shot", 1.0f, false, 0.0},         {"loop", 1.0f, true, 0.0},
+        {"pitched one-shot", 1.37f, false, 0.0}, {"slow loop", 0.61f, true, 0.0},
+        {"fractional start", 1.0f, true, 0.01234567}, {"late start", 1.0f, false, 0.19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mixer heardMixer, unheardMixer;
+        NullAudioDevice heard(heardMixer);
+        NullAudioDevice unheard(unheardMixer, true);
+        EXPECT_TRUE(heard.MakesSamples());
+        EXPECT_FALSE(unheard.MakesSamples());
+        auto clip = MakeTone("tone", Waveform::Sine, 440.0f, 0.2, 0.5f);
+        AudioSourcePtr a = heardMixer.CreateSource(), b = unheardMixer.CreateSource();
+        for (const AudioSourcePtr& s : {a, b}) {
+            s->SetClip(clip);
+            s->SetLoop(c.loop);
+            s->SetPitch(c.pitch);
+            if (c.startAt > 0.0) s->SetTime(c.startAt);
+            s->Play();
+        }
+        // Frames of 1/60 s and 1/70 s (fractions carried), a one-frame step and a stall.
+        const double steps[] = {1.0 / 60, 1.0 / 70, 1.0 / 48000, 1.0 / 60, 0.7, 1.0 / 70, 2.5, 1.0 / 60};
+        for (int round = 0; round < 6; ++round) {
+            for (double dt : steps) {
+                heard.Advance(dt);
+                unheard.Advance(dt);
+                ASSERT_EQ(a->IsPlaying(), b->IsPlaying()) << "round " << round << " dt " << dt;
+                ASSERT_EQ(a->Time(), b->Time()) << "round " << round << " dt " << dt;
+            }
+            if (!a->IsPlaying()) {  // a one-shot: start it again part way through
+                a->Play();
+                b->Play();
+            }
+        }
+        EXPECT_EQ(heard.FramesMixed(), unheard.FramesMixed());
+        EXPECT_TRUE(unheard.LastMix().empty());
+        EXPECT_EQ(heardMixer.PlayingCount(), unheardMixer.PlayingCount());
+    }
+}
+
+TEST(NullAudioDevice, UnheardNeverSynthesisesAndCapturingMixesAgain) {
+    Mixer mixer;
+    NullAudioDevice device(mixer, true);
+    auto clip = MakeTone("tone", Waveform::Square, 220.0f, 0.5, 0.5f);
+    AudioSourcePtr s = mixer.CreateSource();
+    s->SetClip(clip);
+    s->SetLoop(true);
+    s->Play();
+    EXPECT_NEAR(s->ClipLength(), 0.5, 1e-9);
+    for (int i = 0; i < 30; ++i) device.Advance(1.0 / 60.0);
+    EXPECT_FALSE(clip->Synthesised()) << "nothing asked for the samples";
+    EXPECT_NEAR(s->Time(), 0.0, 1e-9) << "30 frames of 1/60 s: one whole loop";
+
+    const auto dir = std::filesystem::temp_directory_path() / ("bf-unheard-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(device.StartCapture((dir / "out.wav").string()));
+    EXPECT_TRUE(device.MakesSamples());
+    device.Advance(1.0 / 60.0);
+    EXPECT_TRUE(clip->Synthesised());
+    ASSERT_EQ(device.LastMix().size(), 800u * 2);
+    float peak = 0.0f;
+    for (float v : device.LastMix()) peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 0.3f);
+    device.StopCapture();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -35,3 +35,32 @@ TEST(AudioSystemTest, UnknownClipIsReportedNotFatal) {
   EXPECT_EQ(audio->GetClip("../../etc/passwd"), nullptr);
   EXPECT_NE(audio->GetClip("sfx_collect"), nullptr);
 }
+
+// A window's clips are made when the game asks for them, never in the device's callback; a
+// headless game that nobody hears never makes them, but sees the same lengths.
+TEST(AudioSystemTest, ClipsAreMadeUpFrontOnlyWhenHeard) {
+  World heardWorld;
+  auto* heard = heardWorld.AddSystem<AudioSystem>();
+  const AudioClipPtr a = heard->GetClip("music_menu");
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->Synthesised());
+
+  AudioDeviceOptions options{AudioBackend::Null, "", 1024};
+  options.unheard = true;
+  World unheardWorld;
+  auto* unheard = unheardWorld.AddSystem<AudioSystem>(options);
+  EXPECT_FALSE(unheard->Device().MakesSamples());
+  const AudioClipPtr b = unheard->GetClip("music_menu");
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(b->Synthesised());
+  EXPECT_EQ(b->SampleCount(), a->SampleCount());
+  SceneObject* o = unheardWorld.CreateObject("speaker");
+  SoundSource* music = o->AddComponent<SoundSource>();
+  music->SetClip("music_menu");
+  music->SetLoop(true);
+  music->Play();
+  for (int i = 0; i < 90; ++i) unheardWorld.Step(1.0 / 60.0);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_NEAR(music->Time(), 1.5, 1e-9);
+  EXPECT_FALSE(b->Synthesised());
+}

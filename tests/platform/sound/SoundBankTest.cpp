@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "platform/sound/SoundBank.h"
 #include "platform/sound/SoundTestUtil.h"
@@ -88,6 +90,41 @@ TEST(SoundBank, CachedClipsAreSharedAndDeterministic) {
     EXPECT_EQ(bank.Get("sfx_collect"), a);
     EXPECT_EQ(bank.Get("nope"), nullptr);
     EXPECT_EQ(SoundBank::Make("sfx_puncture")->Samples(), SoundBank::Make("sfx_puncture")->Samples());
+}
+
+// Generated clips know their length before their samples exist, and make them once however many
+// threads ask at the same moment.
+TEST(SoundBank, ClipsAreMadeOnFirstUseOnly) {
+    const auto music = SoundBank::Make("music_level");
+    EXPECT_FALSE(music->Synthesised());
+    EXPECT_EQ(music->SampleCount(), 460800);  // 9.6 s
+    EXPECT_EQ(music->Channels(), 2);
+    EXPECT_FALSE(music->Synthesised());
+
+    const auto pop = SoundBank::Make("sfx_puncture");
+    std::vector<const std::vector<float>*> seen(4, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = &pop->Samples(); });
+    for (auto& t : threads) t.join();
+    EXPECT_TRUE(pop->Synthesised());
+    for (const auto* s : seen) EXPECT_EQ(s, seen[0]);
+    EXPECT_EQ(seen[0]->size(), static_cast<std::size_t>(pop->SampleCount()));
+}
+
+TEST(AudioClip, LazyClipRefusesAWrongLengthAndKeepsItsName) {
+    int calls = 0;
+    AudioClip ok("ok", 2, 3, [&] {
+        ++calls;
+        return std::vector<float>(6, 0.25f);
+    });
+    EXPECT_EQ(ok.Length(), 3.0 / AudioClip::kSampleRate);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ok.Sample(2, 1), 0.25f);
+    EXPECT_EQ(ok.Sample(0, 0), 0.25f);
+    EXPECT_EQ(calls, 1);
+    AudioClip bad("bad", 1, 10, [] { return std::vector<float>(3); });
+    EXPECT_THROW(bad.Samples(), std::logic_error);
+    EXPECT_THROW(AudioClip("none", 1, 10, AudioClip::Synth{}), std::invalid_argument);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/core/SceneFile.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/io/Application.h"
@@ -45,7 +46,9 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // One headless game from the boot scene on, as `balloon-flight --headless --level N` runs it
 // (optionally with --autoplay). Several of them run one after the other in this process, so the
-// process-wide state of the game and the service stand-ins starts afresh for each.
+// process-wide state of the game and the service stand-ins starts afresh for each. The local
+// clock follows the frames as in the runner, so what it paces (interstitials, ad loads) comes
+// at the same frames however fast the machine plays.
 class HeadlessGame {
  public:
   HeadlessGame(int level, bool autoplay) {
@@ -57,6 +60,8 @@ class HeadlessGame {
     Application::SetPersistentDataPath(dataDir_.string());
     CloudAnalytics::Settings().checkLatencySeconds = 0.0;
     Random::InitState(1);
+    wallStart_ = std::chrono::floor<std::chrono::microseconds>(WallClock::Now());
+    WallClock::Set(wallStart_);
     options_.headless = true;
     options_.level = level;
     options_.autoplay = autoplay;
@@ -73,6 +78,7 @@ class HeadlessGame {
     world_.reset();
     ResetProcess();
     Application::SetPersistentDataPath({});
+    WallClock::Reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
   }
@@ -82,6 +88,8 @@ class HeadlessGame {
 
   // One frame of the runner's loop.
   void Step() {
+    WallClock::Set(wallStart_ + std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::duration<double>(world_->time.unscaledTime)));
     if (bot_) bot_->Think();
     world_->Step(kFrame);
     CloudAnalytics::JoinWorkers();
@@ -113,6 +121,7 @@ class HeadlessGame {
   }
 
   std::filesystem::path dataDir_;
+  WallClock::TimePoint wallStart_;
   app::Options options_;
   std::unique_ptr<World> world_;
   std::unique_ptr<app::Bot> bot_;

@@ -645,13 +645,13 @@ VERTICAL_KINDS = ["tower", "hanging", "gap", "wall", "coins", "saw"]
 
 # Layouts whose random mix was redrawn: the first draw asked for a fall the figure cannot make.
 LAYOUT_SEEDS = {
-    "Hard_01": 750112, "Hard_02": 408005, "Hard_03": 408105, "Hard_05": 308308, "Hard_06": 308402,
-    "Hard_07": 308502, "Hard_09": 9092, "Hard_11": 308903, "Hard_12": 5121, "Level_09": 1109,
-    "Level_10": 1110, "Level_12": 5112, "Level_13": 1131, "Level_15": 301701, "Level_18": 11812,
-    "Level_19": 1191, "Level_21": 1211, "Level_22": 302405, "Level_23": 1231234, "Level_25": 12925,
+    "Hard_01": 750112, "Hard_02": 480200, "Hard_03": 408105, "Hard_05": 308308, "Hard_06": 308402,
+    "Hard_07": 308502, "Hard_09": 9092, "Hard_11": 481102, "Hard_12": 5121, "Level_09": 1109,
+    "Level_10": 1110, "Level_12": 5112, "Level_13": 1131, "Level_15": 301701, "Level_18": 401800,
+    "Level_19": 1191, "Level_21": 402101, "Level_22": 402400, "Level_23": 402302, "Level_25": 12925,
     "Level_26": 302802, "Level_27": 1271, "Level_28": 1281234, "Level_29": 11073, "Level_31": 11147,
-    "Level_32": 1321234, "Level_33": 303503, "Level_35": 135123, "Level_36": 1361,
-    "Level_37": 1371234, "Level_38": 304006, "Level_39": 1391, "Level_40": 1401
+    "Level_32": 1321234, "Level_33": 303503, "Level_35": 135123, "Level_36": 403609,
+    "Level_37": 1371234, "Level_38": 304006, "Level_39": 1391, "Level_40": 1401, "Level_20": 402001
 }
 
 

@@ -57,8 +57,8 @@ string(APPEND CMAKE_C_FLAGS " -Uunix -mtail-call")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -mtail-call -fexceptions")
 
 # Unity builds: the browser build compiles every file once per build with no compiler cache to
-# speak of on a new machine, and most of a file's time is the headers. web/CMakeLists.txt lists the
-# files left out of them.
+# speak of on a new machine, and most of a file's time is the headers (cmake/UnityExceptions.cmake
+# lists the files left out of them).
 set(CMAKE_UNITY_BUILD ON)
 
 # The desktop's way to link a library whole, which CMake does not know for emscripten.

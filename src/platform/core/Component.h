@@ -78,9 +78,11 @@ class Component : public Object {
     return hooks;
   }
   std::uint8_t FrameHooks() const { return frameHooks_; }
-  // Set where the component is made, from its concrete type, before it is attached
-  // (AddComponent, the type registry); a component made elsewhere gets every call.
-  void SetFrameHooks(std::uint8_t hooks) { frameHooks_ = hooks; }
+
+  // A T made by the engine (AddComponent, the type registry): it can be copied from a template
+  // and gets only the per-frame calls T overrides. A component made elsewhere gets every call.
+  template <typename T, typename... Args>
+  static std::unique_ptr<T> Make(Args&&... args);
 
  protected:
   friend class World;
@@ -156,6 +158,14 @@ std::unique_ptr<Component> CloneComponent(const Component& c) {
   } else {
     return nullptr;
   }
+}
+
+template <typename T, typename... Args>
+std::unique_ptr<T> Component::Make(Args&&... args) {
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  c->cloneFn = &CloneComponent<T>;
+  c->frameHooks_ = FrameHooksOf<T>();
+  return c;
 }
 
 }  // namespace bf

@@ -55,9 +55,7 @@ class SceneObject : public Object {
 
   template <typename T, typename... Args>
   T* AddComponent(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    c->cloneFn = &CloneComponent<T>;
-    c->SetFrameHooks(Component::FrameHooksOf<T>());
+    auto c = Component::Make<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     AttachComponent(std::move(c));
     return raw;

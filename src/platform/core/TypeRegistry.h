@@ -79,12 +79,7 @@ class TypeRegistry {
   static TypeInfo& RegisterComponent(const std::string& name) {
     TypeInfo& t = Add(name, typeid(T));
     t.isAsset = false;
-    t.createComponent = []() -> std::unique_ptr<Component> {
-      auto c = std::make_unique<T>();
-      c->cloneFn = &CloneComponent<T>;
-      c->SetFrameHooks(Component::FrameHooksOf<T>());
-      return c;
-    };
+    t.createComponent = []() -> std::unique_ptr<Component> { return Component::Make<T>(); };
     return t;
   }
   template <typename T>

@@ -1,5 +1,5 @@
-// The frame: the uniforms shared by every pass, then the passes in order (shadows, the sky's
-// picture, opaque world batch, transparent batch, lines, labels, particles, interface) and the copy to the window.
+// The frame: the uniforms shared by every pass, then the passes in order (the sky's picture,
+// shadows, opaque world batch, transparent batch, lines, labels, particles, interface) and the copy to the window.
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +67,8 @@ void RenderSystem::Impl::Frame() {
   u.screen[0] = static_cast<float>(w);
   u.screen[1] = static_cast<float>(h);
   u.screen[2] = shadowSize > 0 ? 1.0f / shadowSize : 0.0f;
+  // With a camera the sky's picture fills the frame first, so only depth needs clearing later.
+  if (cam) CopySky(cam->skyTopColor, cam->skyBottomColor, u);
 
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
@@ -126,8 +128,6 @@ void RenderSystem::Impl::Frame() {
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, w, h);
   glClearColor(0, 0, 0, 1);
-  // With a camera the sky's picture fills the frame first, so only depth needs clearing.
-  if (cam) CopySky(cam->skyTopColor, cam->skyBottomColor);
   glClear((cam ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   if (cam) {

@@ -200,8 +200,9 @@ struct RenderSystem::Impl {
   // The sky's picture at the frame's size and the colours it was drawn with (SkyPass.cpp).
   GLuint skyFbo = 0, skyTex = 0;
   int skyW = 0, skyH = 0;
-  bool skyValid = false;
+  bool skyValid = false, skyFlipped = false;
   Color skyTop{0}, skyBottom{0};
+  GLint skyFlipLocation = -1;
   GLuint particleVao = 0;
   GLuint lineVao = 0, textVao = 0, uiVao = 0;
   GLuint meshVao = 0, shadowVao = 0;
@@ -258,7 +259,7 @@ struct RenderSystem::Impl {
   void DrawShadows(const Mat4& lightViewProj, render_detail::ShadowPlan plan);
   void DrawCasterBatch(GLuint fbo, bool clear);
   // The sky's picture copied into the frame, drawn again when its colours or size change.
-  void CopySky(const Color& top, const Color& bottom);          // SkyPass.cpp
+  void CopySky(const Color& top, const Color& bottom, const render_detail::FrameUniforms& u);        // SkyPass.cpp
   void DrawLines(const Vec3& camPos);                            // LinePass.cpp
   void DrawParticles(const Vec3& camRight, const Vec3& camUp);   // ParticlePass.cpp
   void DrawText(const Vec3& camPos, const Vec3& camFwd);         // LabelPass.cpp

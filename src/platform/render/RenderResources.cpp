@@ -81,6 +81,7 @@ bool RenderSystem::Impl::Init() {
   meshProgram = Link(shaders::kMeshVs, shaders::kMeshFs, "mesh");
   shadowProgram = Link(shaders::kShadowVs, shaders::kShadowFs, "shadow");
   skyProgram = Link(shaders::kSkyVs, shaders::kSkyFs, "sky");
+  if (skyProgram) skyFlipLocation = glGetUniformLocation(skyProgram, "uFlip");
   colorProgram = Link(shaders::kColorVs, shaders::kColorFs, "line");
   particleProgram = Link(shaders::kParticleVs, shaders::kParticleFs, "particle");
   textProgram = Link(shaders::kTextVs, shaders::kTextFs, "text");

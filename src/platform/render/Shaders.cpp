@@ -118,22 +118,27 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 const char* const kSkyVs = R"(
+// 1: the picture is drawn upside down, to be copied into the window with a flipped blit.
+uniform float uFlip;
 out vec3 vSky;
 void main() {
   // One triangle over the whole screen, on the far plane. The gradient runs straight up the
   // screen, so its colour interpolates from the corners exactly.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vSky = mix(uSkyBottom.rgb, uSkyTop.rgb, p.y);
+  vSky = mix(uSkyBottom.rgb, uSkyTop.rgb, mix(p.y, 1.0 - p.y, uFlip));
   gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFs = R"(
+uniform float uFlip;
 in vec3 vSky;
 out vec4 fragColor;
 void main() {
-  // Half a step of dither hides the banding of a slow gradient in 8 bits.
-  float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  // Half a step of dither hides the banding of a slow gradient in 8 bits. It follows the
+  // window's pixel, flipped or not, so the copy matches a sky drawn in place.
+  vec2 at = vec2(gl_FragCoord.x, mix(gl_FragCoord.y, uScreen.y - gl_FragCoord.y, uFlip));
+  float n = fract(52.9829189 * fract(dot(at, vec2(0.06711056, 0.00583715))));
   fragColor = vec4(vSky + (n - 0.5) / 255.0, 1.0);
 }
 )";

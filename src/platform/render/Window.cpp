@@ -9,6 +9,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -230,6 +233,22 @@ bool Window::VideoAvailable() {
   return real;
 }
 
+namespace {
+// Software GL allocates its binning memory for every frame and frees it after. With glibc's
+// defaults the freed top of the heap went back to the system and was faulted in again on the
+// next frame: a couple of hundred page faults a frame, a tenth of the frame's CPU time on two
+// cores. Keeping a few megabytes of freed heap costs nothing a player would see.
+void KeepFrameHeap() {
+#if defined(__GLIBC__)
+  static bool done = false;
+  if (done) return;
+  done = true;
+  mallopt(M_TRIM_THRESHOLD, 32 << 20);
+  mallopt(M_MMAP_THRESHOLD, 8 << 20);
+#endif
+}
+}  // namespace
+
 bool Window::Open(const WindowSettings& s, std::string* error) {
   Close();
   Impl& m = *impl_;
@@ -259,6 +278,7 @@ bool Window::Open(const WindowSettings& s, std::string* error) {
     if (error) *error = "no display found (DISPLAY is not set)";
     return false;
   }
+  KeepFrameHeap();
   ChooseVideoDriver();
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

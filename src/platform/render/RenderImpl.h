@@ -212,6 +212,8 @@ struct RenderSystem::Impl {
   GLuint whiteTex = 0;
 
   std::unordered_map<const Image*, GpuTexture> textures;
+  std::unordered_map<const Image*, GpuTexture> coverageTextures;  // alpha only, for glyphs
+  std::vector<uint8_t> coverageScratch;
   int64_t framesSincePurge = 0;
 
   // Per-frame lists, kept to avoid allocating every frame.
@@ -236,7 +238,8 @@ struct RenderSystem::Impl {
   void Release();
   void EnsureTargets(int w, int h);
   void EnsureShadowMap(int size);
-  GLuint TextureFor(const std::shared_ptr<Image>& img);
+  // The image's texture; `coverage`: its alpha alone, in one channel (read as .r).
+  GLuint TextureFor(const std::shared_ptr<Image>& img, bool coverage = false);
   void Purge();
   // The frame, pass by pass (RenderFrame.cpp).
   void Frame();

@@ -2,6 +2,7 @@
 // xvfb-run in CI and on the dev machines). Skips when there is no display.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -182,6 +183,35 @@ void Timing(benchmark::internal::Benchmark* b) {
     b->MinTime(2.0);
 }
 
+// Where a frame's wall time goes: issuing it on the game's thread (with software GL, vertex
+// work and binning run there) and waiting for the rasteriser to finish it.
+class FrameSplit {
+ public:
+  // Call before issuing and after; then Waited() after the finish.
+  void Issued() {
+    auto now = std::chrono::steady_clock::now();
+    if (issuing_) issue_ += std::chrono::duration<double, std::milli>(now - mark_).count();
+    issuing_ = !issuing_;
+    mark_ = now;
+  }
+  void Waited() {
+    auto now = std::chrono::steady_clock::now();
+    wait_ += std::chrono::duration<double, std::milli>(now - mark_).count();
+    ++frames_;
+  }
+  void Report(benchmark::State& state) const {
+    if (frames_ == 0) return;
+    state.counters["issueMs"] = issue_ / frames_;
+    state.counters["rasterWaitMs"] = wait_ / frames_;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point mark_;
+  bool issuing_ = false;
+  double issue_ = 0, wait_ = 0;
+  int frames_ = 0;
+};
+
 // One frame of the level; with `still`, a frame where nothing that casts a shadow moves (the
 // pause screen over a level, a held camera).
 void RenderLevelFrames(benchmark::State& state, bool still) {
@@ -214,11 +244,16 @@ void RenderLevelFrames(benchmark::State& state, bool still) {
       state.SkipWithError("renderer unavailable");
       return;
     }
+    FrameSplit split;
     for (auto _ : state) {
+      split.Issued();
       if (!still) sway();
       world.Step(1.0 / 60.0);
+      split.Issued();
       render->Finish();
+      split.Waited();
     }
+    split.Report(state);
     const RenderStats& s = render->Stats();
     state.counters["meshesDrawn"] = s.meshInstances;
     state.counters["shadowCasters"] = s.shadowCasters;
@@ -262,10 +297,15 @@ void BM_RawGLLevelFrame(benchmark::State& state) {
   const Mat4 viewProj = cam->ViewProjectionMatrix();
   for (int i = 0; i < 30; ++i) raw.Draw(viewProj, w, h);
   raw.Finish();
+  FrameSplit split;
   for (auto _ : state) {
+    split.Issued();
     raw.Draw(viewProj, w, h);
+    split.Issued();
     raw.Finish();
+    split.Waited();
   }
+  split.Report(state);
   state.counters["drawCalls"] = 1;
   state.counters["triangles"] = raw.Triangles();
 }

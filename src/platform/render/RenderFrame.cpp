@@ -135,9 +135,12 @@ void RenderSystem::Impl::Frame() {
     glBindTexture(GL_TEXTURE_2D, sampledMap >= 0 ? shadowTexs[sampledMap] : 0);
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(meshProgram);
-    // No flush here: software GL would rasterise the frame as two scenes, and every scene
-    // costs each rasteriser thread a wake-up and a wait.
     DrawBatch(0, opaqueIndexCount);
+    // Software GL rasterises only what it has been handed: flushed here, its threads shade the
+    // opaque scene, most of the frame's pixels, while this thread hands on the rest. Unflushed,
+    // they waited for the whole frame and then shared two cores badly (about a fifth more wall
+    // time on two cores, for the same work).
+    glFlush();
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

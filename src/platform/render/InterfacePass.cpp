@@ -39,7 +39,7 @@ void RenderSystem::Impl::DrawInterface(const DrawList2D& list, int h) {
       glUseProgram(uiPrograms[want]);
       mode = want;
     }
-    if (b.image) glBindTexture(GL_TEXTURE_2D, TextureFor(b.image, b.alphaIsCoverage));
+    if (b.image) glBindTexture(GL_TEXTURE_2D, TextureFor(b.image));
     if (b.clip.z > 0) {
       if (!scissor) glEnable(GL_SCISSOR_TEST);
       scissor = true;

@@ -212,8 +212,6 @@ struct RenderSystem::Impl {
   GLuint whiteTex = 0;
 
   std::unordered_map<const Image*, GpuTexture> textures;
-  std::unordered_map<const Image*, GpuTexture> coverageTextures;  // alpha only, for glyphs
-  std::vector<uint8_t> coverageScratch;
   int64_t framesSincePurge = 0;
 
   // Per-frame lists, kept to avoid allocating every frame.
@@ -238,8 +236,7 @@ struct RenderSystem::Impl {
   void Release();
   void EnsureTargets(int w, int h);
   void EnsureShadowMap(int size);
-  // The image's texture; `coverage`: its alpha alone, in one channel (read as .r).
-  GLuint TextureFor(const std::shared_ptr<Image>& img, bool coverage = false);
+  GLuint TextureFor(const std::shared_ptr<Image>& img);
   void Purge();
   // The frame, pass by pass (RenderFrame.cpp).
   void Frame();

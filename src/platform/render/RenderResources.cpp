@@ -152,10 +152,8 @@ bool RenderSystem::Impl::Init() {
 
 void RenderSystem::Impl::Release() {
   if (!ready) return;
-  for (auto* cache : {&textures, &coverageTextures}) {
-    for (auto& [k, t] : *cache) glDeleteTextures(1, &t.id);
-    cache->clear();
-  }
+  for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
+  textures.clear();
   for (GLuint p : {meshProgram, shadowProgram, skyProgram, colorProgram, particleProgram, textProgram, uiPrograms[0],
                    uiPrograms[1], uiPrograms[2]})
     if (p) glDeleteProgram(p);
@@ -233,26 +231,18 @@ void RenderSystem::Impl::EnsureShadowMap(int size) {
   }
 }
 
-GLuint RenderSystem::Impl::TextureFor(const std::shared_ptr<Image>& img, bool coverage) {
+GLuint RenderSystem::Impl::TextureFor(const std::shared_ptr<Image>& img) {
   if (!img || img->width <= 0 || img->height <= 0 ||
       img->rgba.size() < static_cast<size_t>(img->width) * static_cast<size_t>(img->height) * 4)
     return whiteTex;
-  GpuTexture& t = (coverage ? coverageTextures : textures)[img.get()];
+  GpuTexture& t = textures[img.get()];
   if (t.id && t.version == img->version && !t.source.expired()) return t.id;
   if (!t.id) glGenTextures(1, &t.id);
   t.source = img;
   t.version = img->version;
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (coverage) {
-    // Only the alpha: software GL filters one channel for a quarter of the work of four.
-    const size_t n = static_cast<size_t>(img->width) * static_cast<size_t>(img->height);
-    coverageScratch.resize(n);
-    for (size_t i = 0; i < n; ++i) coverageScratch[i] = img->rgba[i * 4 + 3];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img->width, img->height, 0, GL_RED, GL_UNSIGNED_BYTE, coverageScratch.data());
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
-  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
   LinearClamped();
   return t.id;
 }
@@ -260,14 +250,12 @@ GLuint RenderSystem::Impl::TextureFor(const std::shared_ptr<Image>& img, bool co
 void RenderSystem::Impl::Purge() {
   if (++framesSincePurge < 120) return;
   framesSincePurge = 0;
-  for (auto* cache : {&textures, &coverageTextures}) {
-    for (auto it = cache->begin(); it != cache->end();) {
-      if (it->second.source.expired()) {
-        glDeleteTextures(1, &it->second.id);
-        it = cache->erase(it);
-      } else {
-        ++it;
-      }
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (it->second.source.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures.erase(it);
+    } else {
+      ++it;
     }
   }
 }

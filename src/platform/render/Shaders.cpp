@@ -251,7 +251,7 @@ void main() {
 #elif MODE == 1
   fragColor = texture(uTexture, vUv) * vColor;
 #else
-  fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);  // a coverage texture
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
 #endif
 }
 )";

@@ -168,15 +168,15 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aCorner;
 layout(location = 3) in float aRound;
+// A particle's colour is one across its quad, so its fog is folded in here: interpolating the
+// fogged colour is interpolating the fog.
 out vec4 vColor;
 out vec2 vCorner;
-out float vRound;
-out float vFog;
+flat out float vRound;
 void main() {
-  vColor = aColor;
+  vColor = vec4(ApplyFog(aColor.rgb, FogAt(aPos)), aColor.a);
   vCorner = aCorner;
   vRound = aRound;
-  vFog = FogAt(aPos);
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -184,14 +184,13 @@ void main() {
 const char* const kParticleFs = R"(
 in vec4 vColor;
 in vec2 vCorner;
-in float vRound;
-in float vFog;
+flat in float vRound;
 out vec4 fragColor;
 void main() {
   float a = vColor.a;
   if (vRound > 0.5) a *= 1.0 - smoothstep(0.55, 1.0, length(vCorner));
   if (a <= 0.004) discard;
-  fragColor = vec4(ApplyFog(vColor.rgb, vFog), a);
+  fragColor = vec4(vColor.rgb, a);
 }
 )";
 
@@ -230,6 +229,10 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 out vec2 vUv;
+// A glyph's colour is one across its quad: not interpolated (gradients are panels, mode 0).
+#if MODE == 2
+flat
+#endif
 out vec4 vColor;
 void main() {
   vUv = aUv;
@@ -243,6 +246,9 @@ void main() {
 const char* const kUiFs = R"(
 uniform sampler2D uTexture;
 in vec2 vUv;
+#if MODE == 2
+flat
+#endif
 in vec4 vColor;
 out vec4 fragColor;
 void main() {

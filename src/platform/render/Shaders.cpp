@@ -49,7 +49,7 @@ layout(location = 4) in vec2 aParams;    // x: receives shadows, y: unlit
 // instruction on every pixel, and on meshes this fine the lighting looks the same.
 // Fog is folded in here too: the pixel only adds the shadowed part to the rest.
 out vec3 vLit;     // what the shadow leaves (ambient, rim, emission), fogged
-out vec3 vDirect;  // what the shadow takes (sunlight and its highlight), times what the fog leaves
+out vec3 vDirect;  // what a full shadow takes (sunlight and its highlight times the shadow strength), fogged
 out vec3 vShadow;  // where the pixel looks in the shadow map, bias taken off; depth 0: unshadowed
 flat out float vAlpha;
 void main() {
@@ -76,6 +76,10 @@ void main() {
   float rim = edge * edge * edge * 0.12;
   vLit = ApplyFog(base * hemi + rim * uAmbientSky.rgb + aEmission.rgb, fog);
   vDirect = (base * uLightDir.w * ndl + specular) * uLightColor.rgb * (1.0 - fog);
+  // The part of the sunlight no shadow can take (1 - strength) goes to vLit here, so the pixel
+  // only multiplies the rest by what the map says.
+  vLit += vDirect * (1.0 - uLightColor.a);
+  vDirect *= uLightColor.a;
   if (uCameraPos.w > 0.5 && aParams.x > 0.5) {
     // Looked up a texel and a half off the surface along its normal: no self-shadowing speckle
     // on curved shapes whose shadow casters are coarser than what is drawn. The light's
@@ -101,7 +105,7 @@ void main() {
   // the frame, and so did the tests for a lookup off the map, which the map's blank edge and
   // the vertex shader now answer.
   float s = texture(uShadowMap, vShadow);
-  fragColor = vec4(vLit + vDirect * mix(1.0, s, uLightColor.a), vAlpha);
+  fragColor = vec4(vLit + vDirect * s, vAlpha);
 }
 )";
 

@@ -187,16 +187,11 @@ void Timing(benchmark::internal::Benchmark* b) {
 // work and binning run there) and waiting for the rasteriser to finish it.
 class FrameSplit {
  public:
-  // Call before issuing and after; then Waited() after the finish.
-  void Issued() {
-    auto now = std::chrono::steady_clock::now();
-    if (issuing_) issue_ += std::chrono::duration<double, std::milli>(now - mark_).count();
-    issuing_ = !issuing_;
-    mark_ = now;
-  }
+  // Begin() before issuing, Issued() after, Waited() after the finish.
+  void Begin() { mark_ = std::chrono::steady_clock::now(); }
+  void Issued() { issue_ += Lap(); }
   void Waited() {
-    auto now = std::chrono::steady_clock::now();
-    wait_ += std::chrono::duration<double, std::milli>(now - mark_).count();
+    wait_ += Lap();
     ++frames_;
   }
   void Report(benchmark::State& state) const {
@@ -206,8 +201,13 @@ class FrameSplit {
   }
 
  private:
+  double Lap() {
+    auto now = std::chrono::steady_clock::now();
+    double ms = std::chrono::duration<double, std::milli>(now - mark_).count();
+    mark_ = now;
+    return ms;
+  }
   std::chrono::steady_clock::time_point mark_;
-  bool issuing_ = false;
   double issue_ = 0, wait_ = 0;
   int frames_ = 0;
 };
@@ -246,7 +246,7 @@ void RenderLevelFrames(benchmark::State& state, bool still) {
     }
     FrameSplit split;
     for (auto _ : state) {
-      split.Issued();
+      split.Begin();
       if (!still) sway();
       world.Step(1.0 / 60.0);
       split.Issued();
@@ -299,7 +299,7 @@ void BM_RawGLLevelFrame(benchmark::State& state) {
   raw.Finish();
   FrameSplit split;
   for (auto _ : state) {
-    split.Issued();
+    split.Begin();
     raw.Draw(viewProj, w, h);
     split.Issued();
     raw.Finish();

@@ -13,6 +13,12 @@ namespace bf {
 
 using namespace render_detail;
 
+void RenderSystem::Impl::UploadFrameUniforms(const FrameUniforms& u) {
+  glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof u, &u);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo);
+}
+
 void RenderSystem::Impl::Frame() {
   stats = RenderStats{};
   frameRendered = false;
@@ -121,9 +127,7 @@ void RenderSystem::Impl::Frame() {
   }
   Put(u.lightViewProj, sampledFrom);
   u.screen[3] = sampledTexel;
-  glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
-  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof u, &u);
-  glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo);
+  UploadFrameUniforms(u);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, w, h);

@@ -17,10 +17,8 @@ using namespace render_detail;
 void RenderSystem::Impl::CopySky(const Color& top, const Color& bottom, const FrameUniforms& u) {
 #ifdef __EMSCRIPTEN__
   const bool flip = false;  // a browser's GL has no such layout to match
-  const bool windowLayout = false;
 #else
-  const bool flip = direct;
-  const bool windowLayout = direct;
+  const bool flip = direct;  // the window's layout: blue first, drawn upside down
 #endif
   const bool sized = skyFbo && skyW == frameW && skyH == frameH && skyFlipped == flip;
   if (!sized) {
@@ -33,7 +31,7 @@ void RenderSystem::Impl::CopySky(const Color& top, const Color& bottom, const Fr
     skyFlipped = flip;
     glBindTexture(GL_TEXTURE_2D, skyTex);
 #ifndef __EMSCRIPTEN__
-    if (windowLayout) {
+    if (flip) {
       // Unsized with blue-first data: Mesa keeps it blue first, as the window is.
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, skyW, skyH, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     } else
@@ -50,9 +48,7 @@ void RenderSystem::Impl::CopySky(const Color& top, const Color& bottom, const Fr
   if (!sized || !skyValid || top != skyTop || bottom != skyBottom) {
     // The frame's uniforms carry the colours and the size; the dither follows the window's
     // pixel, so the copy matches a sky drawn in place pixel for pixel.
-    glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof u, &u);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo);
+    UploadFrameUniforms(u);
     glBindFramebuffer(GL_FRAMEBUFFER, skyFbo);
     glViewport(0, 0, skyW, skyH);
     glDisable(GL_DEPTH_TEST);
@@ -69,10 +65,8 @@ void RenderSystem::Impl::CopySky(const Color& top, const Color& bottom, const Fr
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, skyFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-  if (flip)
-    glBlitFramebuffer(0, 0, skyW, skyH, 0, frameH, frameW, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  else
-    glBlitFramebuffer(0, 0, skyW, skyH, 0, 0, frameW, frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, skyW, skyH, 0, flip ? frameH : 0, frameW, flip ? 0 : frameH, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, frameW, frameH);
   ++stats.drawCalls;

@@ -240,9 +240,6 @@ namespace {
 // cores. Keeping a few megabytes of freed heap costs nothing a player would see.
 void KeepFrameHeap() {
 #if defined(__GLIBC__)
-  static bool done = false;
-  if (done) return;
-  done = true;
   mallopt(M_TRIM_THRESHOLD, 32 << 20);
   mallopt(M_MMAP_THRESHOLD, 8 << 20);
 #endif

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -184,11 +185,15 @@ void Timing(benchmark::internal::Benchmark* b) {
 }
 
 // Where a frame's wall time goes: issuing it on the game's thread (with software GL, vertex
-// work and binning run there) and waiting for the rasteriser to finish it.
+// work and binning run there) and waiting for the rasteriser to finish it; and how much of the
+// process's CPU the game's thread itself spends (the rest is the driver's rasteriser threads).
 class FrameSplit {
  public:
   // Begin() before issuing, Issued() after, Waited() after the finish.
-  void Begin() { mark_ = std::chrono::steady_clock::now(); }
+  void Begin() {
+    mark_ = std::chrono::steady_clock::now();
+    if (frames_ == 0) cpuStart_ = ThreadCpuMs();
+  }
   void Issued() { issue_ += Lap(); }
   void Waited() {
     wait_ += Lap();
@@ -198,9 +203,15 @@ class FrameSplit {
     if (frames_ == 0) return;
     state.counters["issueMs"] = issue_ / frames_;
     state.counters["rasterWaitMs"] = wait_ / frames_;
+    state.counters["gameThreadCpuMs"] = (ThreadCpuMs() - cpuStart_) / frames_;
   }
 
  private:
+  static double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+  }
   double Lap() {
     auto now = std::chrono::steady_clock::now();
     double ms = std::chrono::duration<double, std::milli>(now - mark_).count();
@@ -208,7 +219,7 @@ class FrameSplit {
     return ms;
   }
   std::chrono::steady_clock::time_point mark_;
-  double issue_ = 0, wait_ = 0;
+  double issue_ = 0, wait_ = 0, cpuStart_ = 0;
   int frames_ = 0;
 };
 

@@ -33,6 +33,7 @@ Mesh::Mesh(const Mesh& o)
     min_ = o.min_;
     max_ = o.max_;
     radius_ = o.radius_;
+    convex_ = o.convex_;
     builtVersion_ = version_;
   }
 }
@@ -43,6 +44,7 @@ void Mesh::Set(std::vector<Vec3> positions, std::vector<Vec3> normalList, std::v
 }
 
 void Mesh::SetGeometry(std::vector<Vec3> positions, std::vector<Vec3> normalList, std::vector<uint32_t> indexList) {
+  convex_ = false;
   pos_ = std::move(positions);
   nrm_ = normalList.size() == pos_.size() ? std::move(normalList) : ComputeNormals(pos_, indexList);
   idx_ = std::move(indexList);
@@ -88,6 +90,11 @@ void Mesh::Build() const {
   // Building is not an edit: keep the version the owner saw.
   self->version_ = v;
   builtVersion_ = v;
+}
+
+bool Mesh::Convex() const {
+  Build();
+  return convex_;
 }
 
 const std::vector<Vec3>& Mesh::Positions() const {

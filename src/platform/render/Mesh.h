@@ -37,6 +37,10 @@ class Mesh : public Asset {
   Vec3 BoundsMax() const;
   // Radius of the sphere around the origin that holds every vertex.
   float BoundingRadius() const;
+  // Known to be convex (the primitives that are): it can shade no part of itself that faces
+  // the light. False for geometry of unknown shape.
+  bool Convex() const;
+  void SetConvex(bool convex) { convex_ = convex; }
 
   uint64_t Id() const { return id_; }
   uint64_t Version() const { return version_; }
@@ -53,6 +57,7 @@ class Mesh : public Asset {
   mutable std::vector<uint32_t> idx_;
   mutable Vec3 min_{0}, max_{0};
   mutable float radius_ = 0;
+  mutable bool convex_ = false;
   bool direct_ = false;  // geometry given with Set(), not from the data fields
 };
 

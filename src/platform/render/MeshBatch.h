@@ -12,6 +12,9 @@ namespace bf::render_detail {
 constexpr float kCoarseBelowPixels = 24.0f;
 // Below this, the roughest form (the shadow casters'): its facets are under a pixel.
 constexpr float kRoughBelowPixels = 8.0f;
+// Meshes this small on screen keep the shadow lookup whole: sorting their triangles costs more
+// on the CPU than the few pixels it could spare.
+constexpr float kSortLookupAbovePixels = 32.0f;
 
 inline bool IsMirrored(const Mat4& m) { return glm::dot(Vec3(m[0]), glm::cross(Vec3(m[1]), Vec3(m[2]))) < 0; }
 

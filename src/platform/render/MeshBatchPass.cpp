@@ -21,6 +21,35 @@ glm::mat3 NormalMatrix(const Mat4& m, bool mirrored) {
   return mirrored ? -cof : cof;
 }
 
+Vec3 PosOf(const MeshVertex& v) { return Vec3(v.pos[0], v.pos[1], v.pos[2]); }
+Vec3 NormalOf(const MeshVertex& v) { return Vec3(v.normal[0], v.normal[1], v.normal[2]); }
+
+CornerLook LookOf(const ShadowLookup& look, const MeshVertex& v, float smoothness, const Vec3& camPos) {
+  Vec3 p = PosOf(v), n = NormalOf(v);
+  // A margin keeps rounding on the GPU from ever finding light the CPU did not: dark only when
+  // the normal is more than 1e-4 of its length past the light's side (compared squared).
+  auto beyond = [&](float d) { return d < 0 && d * d > 1e-8f * glm::dot(n, n); };
+  bool dark = beyond(glm::dot(n, look.towardLight));
+  if (dark && smoothness > 0) {
+    Vec3 toCam = camPos - p;
+    float d = glm::length(toCam);
+    dark = d > 0 && beyond(glm::dot(n, look.towardLight + toCam / d));
+  }
+  // Where the surface is; the vertex shader looks a texel and a half off it along the normal,
+  // which the reach of the test covers.
+  return {Vec3(look.lightViewProj * Vec4(p, 1.0f)), !dark};
+}
+
+// Whether any pixel of the triangle can come out shadowed: some corner is sunlit, and the
+// lookups' reach holds a caster (other than `self`) nearer the light than its far corner.
+bool MayBeShadowed(const ShadowLookup& look, const CornerLook& a, const CornerLook& b, const CornerLook& c,
+                   const void* self) {
+  if (!a.sunlit && !b.sunlit && !c.sunlit) return false;
+  Vec2 lo = glm::min(glm::min(Vec2(a.at), Vec2(b.at)), Vec2(c.at)) - Vec2(look.reach);
+  Vec2 hi = glm::max(glm::max(Vec2(a.at), Vec2(b.at)), Vec2(c.at)) + Vec2(look.reach);
+  return look.grid->MayShadow(lo, hi, std::max({a.at.z, b.at.z, c.at.z}) + look.reach.z, self);
+}
+
 }  // namespace
 
 void RenderSystem::Impl::Gather(const Mat4& viewProj, const Vec3& camPos, const Vec3& camFwd,
@@ -75,7 +104,8 @@ void RenderSystem::Impl::Gather(const Mat4& viewProj, const Vec3& camPos, const 
     bool caster = lightViewProj && !isTransparent && r->castShadows && inLightBox(centre, radius);
     if (!visible && !caster) continue;
 
-    DrawItem item{mesh->get(), &mat, &model, depth};
+    DrawItem item{mesh->get(), &mat, &model, depth, caster,
+                  depth > radius ? radius * pixelsPerUnitAtOne / depth : kSortLookupAbovePixels * 2};
     if (caster) {
       // Soft, low-resolution shadows cannot tell a rough form from the full one.
       DrawItem c = item;
@@ -100,12 +130,20 @@ bool RenderSystem::Impl::InFrustum(const Vec3& c, float r) const {
 
 // Every mesh of the frame goes into one world-space vertex stream: software GL pays a fixed
 // price per instance and per draw that dwarfs moving a few thousand vertices on the CPU.
-void RenderSystem::Impl::BuildWorldBatch() {
+// The shadow lookup is a fifth of software GL's pixel work, and most ground is out of every
+// shadow: opaque triangles that no caster can shade go in a range of their own, drawn first
+// and without it, so they also hide lit triangles behind them from the lookup.
+void RenderSystem::Impl::BuildWorldBatch(const ShadowLookup* lookup, const Vec3& camPos) {
   meshData.clear();
   meshIndexData.clear();
-  opaqueIndexCount = 0;
+  litIndexData.clear();
+  plainIndexCount = opaqueIndexCount = 0;
   for (const auto* list : {&opaque, &transparent}) {
-    if (list == &transparent) opaqueIndexCount = meshIndexData.size();
+    if (list == &transparent) {
+      plainIndexCount = meshIndexData.size();
+      meshIndexData.insert(meshIndexData.end(), litIndexData.begin(), litIndexData.end());
+      opaqueIndexCount = meshIndexData.size();
+    }
     for (const DrawItem& it : *list) {
       const Mat4& m = *it.model;
       const bool mirrored = IsMirrored(m);
@@ -113,12 +151,40 @@ void RenderSystem::Impl::BuildWorldBatch() {
       const Material& mat = *it.material;
       const auto& pos = it.mesh->Positions();
       const auto& nrm = it.mesh->Normals();
-      uint32_t base = static_cast<uint32_t>(meshData.size());
+      const auto& idx = it.mesh->Indices();
+      // Transparent meshes keep the lookup and their order; opaque ones that take no shadow
+      // this frame need none; casters of unknown shape may shade themselves anywhere, so they
+      // keep it. The rest are tested against what the map holds, convex casters leaving
+      // themselves out: whole, then (unless small) triangle by triangle.
+      const bool shadowed = lookup && mat.receiveShadows && !mat.unlit;
+      const void* self = it.caster ? it.model : nullptr;
+      std::vector<uint32_t>* whole = list == &transparent || !shadowed          ? &meshIndexData
+                                     : it.caster && !it.mesh->Convex()            ? &litIndexData
+                                                                                  : nullptr;
+      if (!whole) {
+        // The whole receiver first: out of every caster's reach, one range without looking.
+        Vec3 lo(1e30f), hi(-1e30f);
+        const Mat4 lm = lookup->lightViewProj * m;
+        const Vec3 bmin = it.mesh->BoundsMin(), bmax = it.mesh->BoundsMax();
+        for (int c = 0; c < 8; ++c) {
+          Vec3 corner((c & 1) ? bmax.x : bmin.x, (c & 2) ? bmax.y : bmin.y, (c & 4) ? bmax.z : bmin.z);
+          Vec3 l(lm * Vec4(corner, 1.0f));
+          lo = glm::min(lo, l);
+          hi = glm::max(hi, l);
+        }
+        const Vec3& reach = lookup->reach;
+        if (!lookup->grid->MayShadow(Vec2(lo - reach), Vec2(hi + reach), hi.z + reach.z, self)) {
+          whole = &meshIndexData;
+        } else if (it.pixels < kSortLookupAbovePixels) {
+          whole = &litIndexData;
+        }
+      }
       MeshVertex v{};
       Put(v.color, mat.color);
       Put3(v.emission, Vec3(mat.emission), mat.smoothness);
       v.params[0] = mat.receiveShadows ? 1.0f : 0.0f;
       v.params[1] = mat.unlit ? 1.0f : 0.0f;
+      const uint32_t base = static_cast<uint32_t>(meshData.size());
       for (size_t i = 0; i < pos.size(); ++i) {
         Vec3 w(m * Vec4(pos[i], 1.0f));
         Vec3 n = nm * (i < nrm.size() ? nrm[i] : Vec3(0, 1, 0));
@@ -126,7 +192,22 @@ void RenderSystem::Impl::BuildWorldBatch() {
         v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
         meshData.push_back(v);
       }
-      AppendTriangles(it.mesh->Indices(), base, mirrored, meshIndexData);
+      if (whole) {
+        AppendTriangles(idx, base, mirrored, *whole);
+        continue;
+      }
+      // Triangle by triangle over the mesh's own vertices, each corner looked at once. (Splitting
+      // large triangles would spare more lookups, but the vertex shader's fog and light, worked
+      // out at more corners, then shade large ground visibly differently.)
+      corners.resize(pos.size());
+      for (size_t i = 0; i < pos.size(); ++i) corners[i] = LookOf(*lookup, meshData[base + i], mat.smoothness, camPos);
+      for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        uint32_t a = idx[i], b = idx[mirrored ? i + 2 : i + 1], c = idx[mirrored ? i + 1 : i + 2];
+        std::vector<uint32_t>& to = MayBeShadowed(*lookup, corners[a], corners[b], corners[c], self) ? litIndexData : meshIndexData;
+        to.push_back(base + a);
+        to.push_back(base + b);
+        to.push_back(base + c);
+      }
     }
   }
 }

@@ -1,4 +1,5 @@
-// Particles as camera-facing quads expanded on the CPU, one draw for all of them.
+// Particles as camera-facing quads expanded on the CPU, one draw for each run of round or
+// square ones.
 #include <cmath>
 
 #include "platform/render/ParticleSystem.h"
@@ -11,13 +12,15 @@ using namespace render_detail;
 void RenderSystem::Impl::DrawParticles(const Vec3& camRight, const Vec3& camUp) {
   particleData.clear();
   particleIndexData.clear();
+  particleRuns.clear();
   int count = 0;
   World* world = CurrentWorld();
   for (ParticleSystem* ps : EnabledList<ParticleSystem>::Items()) {
     if (ps->RegistrySlotRef().world != world || ps->Particles().empty()) continue;
     Color tint = ps->Tint();
     const Mat4* local = ps->simulateInWorldSpace ? nullptr : &ps->GetTransform().LocalToWorld();
-    float round = ps->roundParticles ? 1.0f : 0.0f;
+    if (particleRuns.empty() || particleRuns.back().round != ps->roundParticles)
+      particleRuns.push_back(ParticleRun{particleIndexData.size(), 0, ps->roundParticles});
     for (const ParticleSystem::Particle& p : ps->Particles()) {
       float t = Clamp01(p.age / p.lifetime);
       float half = 0.5f * p.size * Lerp(ps->sizeOverLifetime.x, ps->sizeOverLifetime.y, t);
@@ -30,9 +33,10 @@ void RenderSystem::Impl::DrawParticles(const Vec3& camRight, const Vec3& camUp) 
       for (int k = 0; k < 4; ++k) {
         float x = (k & 1) ? 1.0f : -1.0f, y = (k & 2) ? 1.0f : -1.0f;
         Vec3 w = pos + right * x + up * y;
-        particleData.push_back(ParticleVertex{{w.x, w.y, w.z}, {c.r, c.g, c.b, c.a}, {x, y}, round});
+        particleData.push_back(ParticleVertex{{w.x, w.y, w.z}, {c.r, c.g, c.b, c.a}, {x, y}});
       }
       for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u}) particleIndexData.push_back(base + k);
+      particleRuns.back().count += 6;
       ++count;
     }
   }
@@ -41,9 +45,13 @@ void RenderSystem::Impl::DrawParticles(const Vec3& camRight, const Vec3& camUp) 
   glBindVertexArray(particleVao);
   particleVerts.Upload(particleData.data(), particleData.size() * sizeof(ParticleVertex));
   particleIndices.Upload(particleIndexData.data(), particleIndexData.size() * sizeof(uint32_t));
-  glUseProgram(particleProgram);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndexData.size()), GL_UNSIGNED_INT, nullptr);
-  ++stats.drawCalls;
+  for (const ParticleRun& run : particleRuns) {
+    if (run.count == 0) continue;
+    glUseProgram(run.round ? roundParticleProgram : particleProgram);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(run.first * sizeof(uint32_t)));
+    ++stats.drawCalls;
+  }
 }
 
 }  // namespace bf

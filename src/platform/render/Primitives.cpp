@@ -279,6 +279,7 @@ bool BuildWithDetail(Mesh& mesh, std::string_view name, const Vec4& q, const Det
   else
     return false;
   b.Into(mesh);
+  mesh.SetConvex(n != "torus");
   return true;
 }
 

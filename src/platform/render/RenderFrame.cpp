@@ -120,7 +120,18 @@ void RenderSystem::Impl::Frame() {
         }
       }
     }
-    BuildWorldBatch();
+    ShadowLookup lookup;
+    if (sampledMap >= 0) {
+      lookup.grid = &shadowGrids[sampledMap];
+      lookup.lightViewProj = sampledFrom;
+      // The light's clip space per world unit along each axis (an orthographic box).
+      const Mat4 lt = glm::transpose(sampledFrom);
+      const Vec3 perUnit(glm::length(Vec3(lt[0])), glm::length(Vec3(lt[1])), glm::length(Vec3(lt[2])));
+      const float texelClip = 2.0f / static_cast<float>(shadowSize);
+      lookup.reach = perUnit * (sampledTexel * 1.5f) + Vec3(texelClip * 1.5f, texelClip * 1.5f, 1e-4f);
+      lookup.towardLight = -lightDir;
+    }
+    BuildWorldBatch(sampledMap >= 0 ? &lookup : nullptr, camPos);
     glBindVertexArray(meshVao);
     meshVerts.Upload(meshData.data(), meshData.size() * sizeof(MeshVertex));
     meshIndices.Upload(meshIndexData.data(), meshIndexData.size() * sizeof(uint32_t));
@@ -138,8 +149,10 @@ void RenderSystem::Impl::Frame() {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, sampledMap >= 0 ? shadowTexs[sampledMap] : 0);
     glActiveTexture(GL_TEXTURE0);
+    glUseProgram(meshPlainProgram);
+    DrawBatch(0, plainIndexCount);
     glUseProgram(meshProgram);
-    DrawBatch(0, opaqueIndexCount);
+    DrawBatch(plainIndexCount, opaqueIndexCount - plainIndexCount);
     // Software GL rasterises only what it has been handed: flushed here, its threads shade the
     // opaque scene, most of the frame's pixels, while this thread hands on the rest. Unflushed,
     // they waited for the whole frame and then shared two cores badly (about a fifth more wall

@@ -16,6 +16,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/ShadowOccupancy.h"
 
 namespace bf {
 
@@ -43,7 +44,6 @@ struct ParticleVertex {
   float pos[3];
   float color[4];
   float corner[2];  // -1..1 across the quad
-  float round;
 };
 
 struct ColorVertex {
@@ -117,6 +117,27 @@ struct DrawItem {
   const Material* material = nullptr;
   const Mat4* model = nullptr;
   float depth = 0;
+  bool caster = false;  // also in this frame's shadow map
+  float pixels = 0;     // bounding radius on screen
+};
+
+// A mesh corner as the shadow lookup sees it (MeshBatchPass.cpp): where it looks in the map,
+// in the light's clip space, and whether the vertex shader gives it sunlight or its highlight
+// (where no corner of a triangle has either, the lookup has nothing to take).
+struct CornerLook {
+  Vec3 at;
+  bool sunlit;
+};
+
+// What the world batch needs to tell triangles that need the shadow lookup from those that
+// cannot be shadowed: the map the frame samples, the box it was drawn with and what it holds.
+struct ShadowLookup {
+  const ShadowOccupancy* grid = nullptr;
+  Mat4 lightViewProj{1.0f};
+  // How far past a surface point, in the light's clip space, its lookup may read: the normal
+  // offset, the bilinear taps a texel out, and half a texel for rounding.
+  Vec3 reach{0};
+  Vec3 towardLight{0, 1, 0};
 };
 
 // What a shadow map was drawn from: a caster's mesh (by id and version) and its transform.
@@ -164,9 +185,12 @@ struct RenderSystem::Impl {
   std::function<const DrawList2D*()> uiSource;
   const DrawList2D* uiFixed = nullptr;
 
+  // The mesh program with the shadow lookup, and without it for triangles that need none.
+  GLuint meshPlainProgram = 0;
   GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, colorProgram = 0, particleProgram = 0,
          textProgram = 0;
   GLuint uiPrograms[3] = {0, 0, 0};  // by the batch's colouring (shaders::kUiFs)
+  GLuint roundParticleProgram = 0;   // particleProgram draws the square ones
   GLint casterViewProjLoc = -1;
   GLuint frameUbo = 0;
   GLuint emptyVao = 0;
@@ -188,6 +212,7 @@ struct RenderSystem::Impl {
   Mat4 shadowDrawnFrom{1.0f};
   float shadowDrawnTexel = 0;
   std::vector<render_detail::CasterKey> shadowDrawnKeys, shadowKeys;
+  render_detail::ShadowOccupancy shadowGrids[2];  // what each map holds, where
   // Casters that stand still while the light's box does are drawn once into a map of their own,
   // copied into the shadow map each frame under the moving ones (the figure, its balloons).
   GLuint stillFbo = 0, stillTex = 0;
@@ -219,10 +244,20 @@ struct RenderSystem::Impl {
   Vec4 frustum[6];  // this frame's view frustum planes (inside: dot >= 0)
   std::vector<MeshVertex> meshData;
   std::vector<uint32_t> meshIndexData, shadowIndexData;
-  size_t opaqueIndexCount = 0;  // opaque triangles come first in meshIndexData
+  // meshIndexData: opaque triangles without the shadow lookup, opaque ones with it, transparent
+  // ones; the first two ranges end at these counts.
+  size_t plainIndexCount = 0, opaqueIndexCount = 0;
+  std::vector<uint32_t> litIndexData;  // opaque triangles with the lookup, while building
+  std::vector<render_detail::CornerLook> corners;  // per vertex of the receiver being sorted
   std::vector<Vec3> shadowData;
   std::vector<ParticleVertex> particleData;
   std::vector<uint32_t> particleIndexData;
+  // Runs of particleIndexData that are round or square, in the systems' order.
+  struct ParticleRun {
+    size_t first, count;
+    bool round;
+  };
+  std::vector<ParticleRun> particleRuns;
   std::vector<ColorVertex> lineData;
   std::vector<Vec3> linePoints;
   std::vector<TextVertex> textData;
@@ -246,7 +281,8 @@ struct RenderSystem::Impl {
               float pixelsPerUnitAtOne);
   // Inside this frame's view frustum: a sphere at c of radius r.
   bool InFrustum(const Vec3& c, float r) const;
-  void BuildWorldBatch();
+  // lookup: the sampled shadow map when this frame has shadows, else null.
+  void BuildWorldBatch(const render_detail::ShadowLookup* lookup, const Vec3& camPos);
   void DrawBatch(size_t firstIndex, size_t count);
   // Shadow casters into the light's depth map (ShadowPass.cpp).
   Mat4 ShadowMatrix(const Camera& cam, const Vec3& lightDir, float distance);

@@ -78,16 +78,18 @@ void LinearClamped() {
 
 bool RenderSystem::Impl::Init() {
   tried = true;
-  meshProgram = Link(shaders::kMeshVs, shaders::kMeshFs, "mesh");
+  meshProgram = Link(shaders::kMeshVs, shaders::kMeshFs, "mesh", "#define LOOKUP 1\n");
+  meshPlainProgram = Link(shaders::kMeshVs, shaders::kMeshFs, "mesh", "#define LOOKUP 0\n");
   shadowProgram = Link(shaders::kShadowVs, shaders::kShadowFs, "shadow");
   skyProgram = Link(shaders::kSkyVs, shaders::kSkyFs, "sky");
   if (skyProgram) skyFlipLocation = glGetUniformLocation(skyProgram, "uFlip");
   colorProgram = Link(shaders::kColorVs, shaders::kColorFs, "line");
-  particleProgram = Link(shaders::kParticleVs, shaders::kParticleFs, "particle");
+  particleProgram = Link(shaders::kParticleVs, shaders::kParticleFs, "particle", "#define ROUND 0\n");
+  roundParticleProgram = Link(shaders::kParticleVs, shaders::kParticleFs, "particle", "#define ROUND 1\n");
   textProgram = Link(shaders::kTextVs, shaders::kTextFs, "text");
   const char* uiModes[3] = {"#define MODE 0\n", "#define MODE 1\n", "#define MODE 2\n"};
   for (int i = 0; i < 3; ++i) uiPrograms[i] = Link(shaders::kUiVs, shaders::kUiFs, "interface", uiModes[i]);
-  if (!meshProgram || !shadowProgram || !skyProgram || !colorProgram || !particleProgram || !textProgram ||
+  if (!meshProgram || !meshPlainProgram || !shadowProgram || !skyProgram || !colorProgram || !particleProgram || !roundParticleProgram || !textProgram ||
       !uiPrograms[0] || !uiPrograms[1] || !uiPrograms[2])
     return false;
   glUseProgram(meshProgram);
@@ -126,7 +128,7 @@ bool RenderSystem::Impl::Init() {
   meshIndices.Upload(nullptr, 1024);  // bound into the mesh VAO
   makeVao(shadowVao, shadowVerts, sizeof(Vec3), {3});
   shadowIndices.Upload(nullptr, 1024);
-  makeVao(particleVao, particleVerts, sizeof(ParticleVertex), {3, 4, 2, 1});
+  makeVao(particleVao, particleVerts, sizeof(ParticleVertex), {3, 4, 2});
   particleIndices.Upload(nullptr, 1024);
   makeVao(lineVao, lineVerts, sizeof(ColorVertex), {3, 4});
   makeVao(textVao, textVerts, sizeof(TextVertex), {3, 2, 4});
@@ -154,7 +156,7 @@ void RenderSystem::Impl::Release() {
   if (!ready) return;
   for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
   textures.clear();
-  for (GLuint p : {meshProgram, shadowProgram, skyProgram, colorProgram, particleProgram, textProgram, uiPrograms[0],
+  for (GLuint p : {meshProgram, meshPlainProgram, shadowProgram, skyProgram, colorProgram, particleProgram, roundParticleProgram, textProgram, uiPrograms[0],
                    uiPrograms[1], uiPrograms[2]})
     if (p) glDeleteProgram(p);
   for (StreamBuffer* b : {&meshVerts, &meshIndices, &shadowVerts, &shadowIndices, &particleVerts, &particleIndices, &lineVerts,

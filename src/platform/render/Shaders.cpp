@@ -38,6 +38,7 @@ float FogAt(vec3 world) {
 vec3 ApplyFog(vec3 color, float fog) { return mix(color, uFogColor.rgb, fog); }
 )";
 
+// Built twice: LOOKUP 1 with the shadow map, LOOKUP 0 for triangles it cannot change.
 const char* const kMeshVs = R"(
 // Vertices arrive in world space (the renderer batches every mesh of the frame into one stream).
 layout(location = 0) in vec3 aPos;
@@ -50,14 +51,18 @@ layout(location = 4) in vec2 aParams;    // x: receives shadows, y: unlit
 // Fog is folded in here too: the pixel only adds the shadowed part to the rest.
 out vec3 vLit;     // what the shadow leaves (ambient, rim, emission), fogged
 out vec3 vDirect;  // what a full shadow takes (sunlight and its highlight times the shadow strength), fogged
+#if LOOKUP
 out vec3 vShadow;  // where the pixel looks in the shadow map, bias taken off; depth 0: unshadowed
+#endif
 flat out float vAlpha;
 void main() {
   vec3 base = aColor.rgb;
   vAlpha = aColor.a;
   float fog = FogAt(aPos);
   gl_Position = uViewProj * vec4(aPos, 1.0);
+#if LOOKUP
   vShadow = vec3(0.5, 0.5, 0.0);
+#endif
   if (aParams.y > 0.5) {
     vLit = ApplyFog(base + aEmission.rgb, fog);
     vDirect = vec3(0.0);
@@ -80,6 +85,7 @@ void main() {
   // only multiplies the rest by what the map says.
   vLit += vDirect * (1.0 - uLightColor.a);
   vDirect *= uLightColor.a;
+#if LOOKUP
   if (uCameraPos.w > 0.5 && aParams.x > 0.5) {
     // Looked up a texel and a half off the surface along its normal: no self-shadowing speckle
     // on curved shapes whose shadow casters are coarser than what is drawn. The light's
@@ -90,16 +96,18 @@ void main() {
     float z = sc.z - uScreen.z * (0.5 + 1.5 * (1.0 - ndl));
     vShadow = vec3(sc.xy, sc.z >= 1.0 ? 0.0 : z);
   }
+#endif
 }
 )";
 
 const char* const kMeshFs = R"(
-uniform highp sampler2DShadow uShadowMap;
 in vec3 vLit;
 in vec3 vDirect;
-in vec3 vShadow;
 flat in float vAlpha;
 out vec4 fragColor;
+#if LOOKUP
+uniform highp sampler2DShadow uShadowMap;
+in vec3 vShadow;
 void main() {
   // One bilinear compare: a 2x2-texel soft edge. Each further tap costs software GL a tenth of
   // the frame, and so did the tests for a lookup off the map, which the map's blank edge and
@@ -107,6 +115,9 @@ void main() {
   float s = texture(uShadowMap, vShadow);
   fragColor = vec4(vLit + vDirect * s, vAlpha);
 }
+#else
+void main() { fragColor = vec4(vLit + vDirect, vAlpha); }
+#endif
 )";
 
 const char* const kShadowVs = R"(
@@ -166,33 +177,39 @@ out vec4 fragColor;
 void main() { fragColor = vec4(ApplyFog(vColor.rgb, vFog), vColor.a); }
 )";
 
+// Built twice: ROUND 1 for soft round particles, ROUND 0 for square ones (a branch on a flag
+// costs software GL both sides on every pixel).
 const char* const kParticleVs = R"(
 // Quads arrive expanded in world space.
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aCorner;
-layout(location = 3) in float aRound;
 // A particle's colour is one across its quad, so its fog is folded in here: interpolating the
 // fogged colour is interpolating the fog.
 out vec4 vColor;
+#if ROUND
 out vec2 vCorner;
-flat out float vRound;
+#endif
 void main() {
   vColor = vec4(ApplyFog(aColor.rgb, FogAt(aPos)), aColor.a);
+#if ROUND
   vCorner = aCorner;
-  vRound = aRound;
+#endif
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
 const char* const kParticleFs = R"(
 in vec4 vColor;
+#if ROUND
 in vec2 vCorner;
-flat in float vRound;
+#endif
 out vec4 fragColor;
 void main() {
   float a = vColor.a;
-  if (vRound > 0.5) a *= 1.0 - smoothstep(0.55, 1.0, length(vCorner));
+#if ROUND
+  a *= 1.0 - smoothstep(0.55, 1.0, length(vCorner));
+#endif
   if (a <= 0.004) discard;
   fragColor = vec4(vColor.rgb, a);
 }

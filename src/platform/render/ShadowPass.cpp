@@ -74,6 +74,10 @@ void RenderSystem::Impl::DrawShadows(const Mat4& lightViewProj, ShadowPlan plan)
   // Into the map not drawn last, which then becomes the latest.
   latestMap = 1 - latestMap;
   const GLuint fbo = shadowFbos[latestMap];
+  // What the map will hold, for the world batch of the frames that sample it.
+  ShadowOccupancy& grid = shadowGrids[latestMap];
+  grid.Clear();
+  for (const DrawItem& c : casters) grid.AddBox(lightViewProj, *c.model, c.mesh->BoundsMin(), c.mesh->BoundsMax(), c.model);
   shadowMapValid = true;
   shadowDrawnFrom = lightViewProj;
   shadowDrawnTexel = shadowTexelWorld;

@@ -180,6 +180,22 @@ TEST_F(RenderSceneTest, DirectionalLightCastsSoftShadowsOnTheGround) {
   EXPECT_NEAR(noShadow.r, lit.r, 3);
 }
 
+// Shadows on what casts shadows itself: a box's shadow on a platform that casts too, and the
+// platform's own top left lit. The platform is large enough to be sorted triangle by triangle.
+TEST_F(RenderSceneTest, CastersTakeTheShadowsOfOthers) {
+  Camera* cam = AddCamera(Vec3(0, 20, 0), Vec3(90, 0, 0));  // straight down
+  AddLight(glm::normalize(Vec3(1, -1, 0)))->shadowStrength = 0.8f;
+  AddMesh("box", Vec3(0), Color(0.8f, 0.8f, 0.8f, 1), Vec3(10, 1, 10));  // top at 0.5
+  AddMesh("sphere", Vec3(0, 3, 0), Color(0.2f, 0.2f, 0.9f, 1));
+  auto topAt = [&](float x, float z) { return At(cam->WorldToScreenPoint(Vec3(x, 0.5f, z))).r; };
+  Frame();
+  // The ball (2.5 to 3.5 high) throws its shadow 2 to 3 units along +x.
+  const int lit = topAt(-2.5f, 0), shadowed = topAt(2.5f, 0);
+  EXPECT_GT(lit, shadowed + 40) << "lit " << lit << " shadowed " << shadowed;
+  for (float x : {-4.0f, 4.0f})
+    for (float z : {-4.0f, 4.0f}) EXPECT_NEAR(topAt(x, z), lit, 3) << "the platform's top at " << x << ", " << z;
+}
+
 // Neighbouring interface batches that share image and clip go in one draw; a change of clip
 // still cuts where it should.
 TEST_F(RenderSceneTest, InterfaceRunsDrawTogetherAndKeepTheirClips) {

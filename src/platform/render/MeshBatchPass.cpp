@@ -105,7 +105,7 @@ void RenderSystem::Impl::Gather(const Mat4& viewProj, const Vec3& camPos, const 
     if (!visible && !caster) continue;
 
     DrawItem item{mesh->get(), &mat, &model, depth, caster,
-                  depth > radius ? radius * pixelsPerUnitAtOne / depth : kSortLookupAbovePixels * 2};
+                  depth > radius ? radius * pixelsPerUnitAtOne / depth : kSortLookupAbovePixels * 2, r};
     if (caster) {
       // Soft, low-resolution shadows cannot tell a rough form from the full one.
       DrawItem c = item;
@@ -157,7 +157,7 @@ void RenderSystem::Impl::BuildWorldBatch(const ShadowLookup* lookup, const Vec3&
       // keep it. The rest are tested against what the map holds, convex casters leaving
       // themselves out: whole, then (unless small) triangle by triangle.
       const bool shadowed = lookup && mat.receiveShadows && !mat.unlit;
-      const void* self = it.caster ? it.model : nullptr;
+      const void* self = it.caster ? it.renderer : nullptr;
       std::vector<uint32_t>* whole = list == &transparent || !shadowed          ? &meshIndexData
                                      : it.caster && !it.mesh->Convex()            ? &litIndexData
                                                                                   : nullptr;

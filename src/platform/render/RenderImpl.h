@@ -119,6 +119,7 @@ struct DrawItem {
   float depth = 0;
   bool caster = false;  // also in this frame's shadow map
   float pixels = 0;     // bounding radius on screen
+  const void* renderer = nullptr;  // which mesh renderer: one caster in a shadow map's grid
 };
 
 // A mesh corner as the shadow lookup sees it (MeshBatchPass.cpp): where it looks in the map,

@@ -77,7 +77,7 @@ void RenderSystem::Impl::DrawShadows(const Mat4& lightViewProj, ShadowPlan plan)
   // What the map will hold, for the world batch of the frames that sample it.
   ShadowOccupancy& grid = shadowGrids[latestMap];
   grid.Clear();
-  for (const DrawItem& c : casters) grid.AddBox(lightViewProj, *c.model, c.mesh->BoundsMin(), c.mesh->BoundsMax(), c.model);
+  for (const DrawItem& c : casters) grid.AddBox(lightViewProj, *c.model, c.mesh->BoundsMin(), c.mesh->BoundsMax(), c.renderer);
   shadowMapValid = true;
   shadowDrawnFrom = lightViewProj;
   shadowDrawnTexel = shadowTexelWorld;

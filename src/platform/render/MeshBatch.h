@@ -16,6 +16,13 @@ constexpr float kRoughBelowPixels = 8.0f;
 // on the CPU than the few pixels it could spare.
 constexpr float kSortLookupAbovePixels = 32.0f;
 
+// How far one world unit reaches along each axis of an orthographic view-projection (the
+// light's box): a sphere's or an offset's extent there.
+inline Vec3 ClipPerWorldUnit(const Mat4& ortho) {
+  Mat4 t = glm::transpose(ortho);
+  return Vec3(glm::length(Vec3(t[0])), glm::length(Vec3(t[1])), glm::length(Vec3(t[2])));
+}
+
 inline bool IsMirrored(const Mat4& m) { return glm::dot(Vec3(m[0]), glm::cross(Vec3(m[1]), Vec3(m[2]))) < 0; }
 
 // Mirroring transforms turn the winding inside out; swapping two corners turns it back.

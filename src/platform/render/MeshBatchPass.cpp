@@ -2,6 +2,7 @@
 // then transformed on the CPU into one vertex stream drawn as an opaque and a transparent range.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/render/MeshBatch.h"
 #include "platform/render/MeshRenderer.h"
@@ -68,12 +69,7 @@ void RenderSystem::Impl::Gather(const Mat4& viewProj, const Vec3& camPos, const 
   planes[4] = t[3] + t[2];
   planes[5] = t[3] - t[2];
   for (Vec4& p : planes) p /= glm::length(Vec3(p));
-  // The light's box is orthographic: a sphere's extent there is its radius times the axis scale.
-  Vec3 lightScale(0);
-  if (lightViewProj) {
-    Mat4 lt = glm::transpose(*lightViewProj);
-    lightScale = Vec3(glm::length(Vec3(lt[0])), glm::length(Vec3(lt[1])), glm::length(Vec3(lt[2])));
-  }
+  const Vec3 lightScale = lightViewProj ? ClipPerWorldUnit(*lightViewProj) : Vec3(0);
   auto inLightBox = [&](const Vec3& c, float r) {
     Vec3 p(*lightViewProj * Vec4(c, 1.0f));
     Vec3 e = lightScale * r;
@@ -105,7 +101,7 @@ void RenderSystem::Impl::Gather(const Mat4& viewProj, const Vec3& camPos, const 
     if (!visible && !caster) continue;
 
     DrawItem item{mesh->get(), &mat, &model, depth, caster,
-                  depth > radius ? radius * pixelsPerUnitAtOne / depth : kSortLookupAbovePixels * 2, r};
+                  depth > radius ? radius * pixelsPerUnitAtOne / depth : std::numeric_limits<float>::max(), r};
     if (caster) {
       // Soft, low-resolution shadows cannot tell a rough form from the full one.
       DrawItem c = item;
@@ -163,15 +159,8 @@ void RenderSystem::Impl::BuildWorldBatch(const ShadowLookup* lookup, const Vec3&
                                                                                   : nullptr;
       if (!whole) {
         // The whole receiver first: out of every caster's reach, one range without looking.
-        Vec3 lo(1e30f), hi(-1e30f);
-        const Mat4 lm = lookup->lightViewProj * m;
-        const Vec3 bmin = it.mesh->BoundsMin(), bmax = it.mesh->BoundsMax();
-        for (int c = 0; c < 8; ++c) {
-          Vec3 corner((c & 1) ? bmax.x : bmin.x, (c & 2) ? bmax.y : bmin.y, (c & 4) ? bmax.z : bmin.z);
-          Vec3 l(lm * Vec4(corner, 1.0f));
-          lo = glm::min(lo, l);
-          hi = glm::max(hi, l);
-        }
+        Vec3 lo, hi;
+        ShadowOccupancy::LightBox(lookup->lightViewProj * m, it.mesh->BoundsMin(), it.mesh->BoundsMax(), lo, hi);
         const Vec3& reach = lookup->reach;
         if (!lookup->grid->MayShadow(Vec2(lo - reach), Vec2(hi + reach), hi.z + reach.z, self)) {
           whole = &meshIndexData;

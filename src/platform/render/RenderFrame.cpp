@@ -5,6 +5,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshBatch.h"
 #include "platform/render/RenderImpl.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Window.h"
@@ -124,9 +125,7 @@ void RenderSystem::Impl::Frame() {
     if (sampledMap >= 0) {
       lookup.grid = &shadowGrids[sampledMap];
       lookup.lightViewProj = sampledFrom;
-      // The light's clip space per world unit along each axis (an orthographic box).
-      const Mat4 lt = glm::transpose(sampledFrom);
-      const Vec3 perUnit(glm::length(Vec3(lt[0])), glm::length(Vec3(lt[1])), glm::length(Vec3(lt[2])));
+      const Vec3 perUnit = ClipPerWorldUnit(sampledFrom);
       const float texelClip = 2.0f / static_cast<float>(shadowSize);
       lookup.reach = perUnit * (sampledTexel * 1.5f) + Vec3(texelClip * 1.5f, texelClip * 1.5f, 1e-4f);
       lookup.towardLight = -lightDir;

@@ -295,9 +295,9 @@ struct RenderSystem::Impl {
   void BuildShadowBatch(bool still);
   void DrawShadows(const Mat4& lightViewProj, render_detail::ShadowPlan plan);
   void DrawCasterBatch(GLuint fbo, bool clear);
-  // The sky's picture copied into the frame, drawn again when its colours or size change.
   // The frame's uniforms into the buffer every program reads (binding 0).
   void UploadFrameUniforms(const render_detail::FrameUniforms& u);  // RenderFrame.cpp
+  // The sky's picture copied into the frame, drawn again when its colours or size change.
   void CopySky(const Color& top, const Color& bottom, const render_detail::FrameUniforms& u);  // SkyPass.cpp
   void DrawLines(const Vec3& camPos);                            // LinePass.cpp
   void DrawParticles(const Vec3& camRight, const Vec3& camUp);   // ParticlePass.cpp

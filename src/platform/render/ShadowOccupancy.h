@@ -15,6 +15,9 @@ class ShadowOccupancy {
 
   // No casters: nothing can be shadowed.
   void Clear();
+  // The box localMin..localMax under `lightModel` (the light's view-projection times the
+  // model), as lo..hi in the light's clip space.
+  static void LightBox(const Mat4& lightModel, const Vec3& localMin, const Vec3& localMax, Vec3& lo, Vec3& hi);
   // A caster's local bounds under `model`, as the map seen through lightViewProj draws it; once
   // per caster, `owner` naming it.
   void AddBox(const Mat4& lightViewProj, const Mat4& model, const Vec3& localMin, const Vec3& localMax,
@@ -34,7 +37,6 @@ class ShadowOccupancy {
     }
     return false;
   }
-  bool Empty() const { return empty_; }
 
  private:
   // Cells covering lo..hi, clamped to the map; false when the rect misses it (or is NaN).

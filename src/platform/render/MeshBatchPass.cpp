@@ -174,12 +174,18 @@ void RenderSystem::Impl::BuildWorldBatch(const ShadowLookup* lookup, const Vec3&
       v.params[0] = mat.receiveShadows ? 1.0f : 0.0f;
       v.params[1] = mat.unlit ? 1.0f : 0.0f;
       const uint32_t base = static_cast<uint32_t>(meshData.size());
+      meshData.resize(base + pos.size(), v);
+      MeshVertex* out = meshData.data() + base;
+      // Spelled out in glm's own order of operations (the same bits), so that it inlines: this
+      // loop runs over every vertex of the frame.
+      const Vec3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
       for (size_t i = 0; i < pos.size(); ++i) {
-        Vec3 w(m * Vec4(pos[i], 1.0f));
-        Vec3 n = nm * (i < nrm.size() ? nrm[i] : Vec3(0, 1, 0));
-        v.pos[0] = w.x, v.pos[1] = w.y, v.pos[2] = w.z;
-        v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
-        meshData.push_back(v);
+        const Vec3& p = pos[i];
+        const Vec3 w = (c0 * p.x + c1 * p.y) + (c2 * p.z + c3);
+        const Vec3 nv = i < nrm.size() ? nrm[i] : Vec3(0, 1, 0);
+        const Vec3 n = (nm[0] * nv.x + nm[1] * nv.y) + nm[2] * nv.z;
+        out[i].pos[0] = w.x, out[i].pos[1] = w.y, out[i].pos[2] = w.z;
+        out[i].normal[0] = n.x, out[i].normal[1] = n.y, out[i].normal[2] = n.z;
       }
       if (whole) {
         AppendTriangles(idx, base, mirrored, *whole);

@@ -46,7 +46,6 @@ void RenderSystem::Impl::DrawParticles(const Vec3& camRight, const Vec3& camUp) 
   particleVerts.Upload(particleData.data(), particleData.size() * sizeof(ParticleVertex));
   particleIndices.Upload(particleIndexData.data(), particleIndexData.size() * sizeof(uint32_t));
   for (const ParticleRun& run : particleRuns) {
-    if (run.count == 0) continue;
     glUseProgram(run.round ? roundParticleProgram : particleProgram);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(run.first * sizeof(uint32_t)));
